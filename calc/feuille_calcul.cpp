@@ -1,0 +1,347 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "feuille_calcul.h"
+
+#include "nombres.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <utility>
+
+namespace tavrune {
+
+namespace {
+
+/** Turns a rate in percent per year into a fraction per month, and back. */
+constexpr int PourcentParMois = 1200;
+
+constexpr std::string_view MotifMontant = "### ### ### ##0.000";
+constexpr std::string_view MotifCoutTotal = "#### ### ### ##0.000";
+constexpr std::string_view MotifTaux = "###0.0000";
+
+/** Works out the payment of an annuity loan: (capital × rate) / (1 − 1 / (1 + rate)^months),
+ * the power first and then divided into 1. Where the denominator comes out as exactly 0, as it
+ * does for a zero rate, the payment is its zero-rate limit, the capital in equal parts. Returns
+ * false when the power is 0 or beyond the range of a double, or the payment is not finite.
+ * The caller makes sure that 1 + rate is above 0 and that months is not 0. */
+bool CalculerAnnuite(double capital, double tauxMensuel, double nbMois, double& facteurCumul,
+                     double& mensualite)
+{
+    facteurCumul = std::pow(1 + tauxMensuel, nbMois);
+    if (facteurCumul == 0 || !std::isfinite(facteurCumul)) {
+        return false;
+    }
+    const double denominateur = 1 - 1 / facteurCumul;
+    mensualite = denominateur == 0 ? capital / nbMois : (capital * tauxMensuel) / denominateur;
+    return std::isfinite(mensualite);
+}
+
+/** Returns why the payment formula cannot be worked out at this rate and duration, or Aucun. */
+EchecCalcul EchecAnnuite(double tauxMensuel, double nbMois)
+{
+    if (nbMois == 0) {
+        return EchecCalcul::DureeNulle;
+    }
+    if (!std::isfinite(nbMois) || std::isnan(tauxMensuel)) {
+        return EchecCalcul::HorsLimites;
+    }
+    if (!(1 + tauxMensuel > 0)) {
+        return EchecCalcul::TauxTropBas;
+    }
+    return EchecCalcul::Aucun;
+}
+
+} // namespace
+
+std::string_view MessageEchec(EchecCalcul echec)
+{
+    switch (echec) {
+    case EchecCalcul::Aucun:
+        return {};
+    case EchecCalcul::DureeNulle:
+        return "Calcul impossible : la durée de l'emprunt est nulle.";
+    case EchecCalcul::DureeNegative:
+        return "Calcul impossible : la durée de l'emprunt est négative.";
+    case EchecCalcul::CapitalNul:
+        return "Calcul impossible : le capital emprunté est nul.";
+    case EchecCalcul::TauxTropBas:
+        return "Calcul impossible : le taux est inférieur ou égal à -1200 %.";
+    case EchecCalcul::HorsLimites:
+        break;
+    }
+    return "Calcul impossible : les valeurs saisies donnent un résultat hors limites.";
+}
+
+FeuilleCalcul::FeuilleCalcul(const SaisiesFenetre& saisies, std::string separateurDecimal)
+    : m_saisies(saisies), m_separateur(std::move(separateurDecimal))
+{
+}
+
+void FeuilleCalcul::SaisirCapital(std::string_view texte) { m_v.Capital = LireNombre(texte); }
+
+void FeuilleCalcul::SaisirDuree(std::string_view texte) { m_v.DureeSaisie = LireNombre(texte); }
+
+void FeuilleCalcul::ChoisirUnite(std::string_view texte)
+{
+    if (texte == "année") {
+        m_v.Multiplicateur = 12;
+    }
+    if (texte == "mois") {
+        m_v.Multiplicateur = 1;
+    }
+}
+
+void FeuilleCalcul::Echouer(EchecCalcul echec)
+{
+    if (m_echec == EchecCalcul::Aucun) {
+        m_echec = echec;
+    }
+}
+
+void FeuilleCalcul::CalculMensHA()
+{
+    m_v.TauxAnnuel = LireNombre(m_saisies.TexteChamp(Champ::Pret));
+    m_v.TauxMensuel = m_v.TauxAnnuel / PourcentParMois;
+    m_v.NbMois = m_v.DureeSaisie * m_v.Multiplicateur;
+    if (const EchecCalcul echec = EchecAnnuite(m_v.TauxMensuel, m_v.NbMois);
+        echec != EchecCalcul::Aucun) {
+        Echouer(echec);
+        return;
+    }
+    if (!CalculerAnnuite(m_v.Capital, m_v.TauxMensuel, m_v.NbMois, m_v.FacteurCumul, m_v.MensHA)) {
+        Echouer(EchecCalcul::HorsLimites);
+    }
+}
+
+void FeuilleCalcul::CalculAssurance()
+{
+    // All three texts are read whatever the mode, the hidden field's too.
+    const double tauxAssurance = LireNombre(m_saisies.TexteChamp(Champ::Assutaux));
+    const double montantAssurance = LireNombre(m_saisies.TexteChamp(Champ::Assucout));
+    m_v.TauxAnnuel = LireNombre(m_saisies.TexteChamp(Champ::Pret));
+    if (m_saisies.OptionChoisie(2)) {
+        m_v.AssuranceMens = montantAssurance;
+    }
+    if (m_saisies.OptionChoisie(1)) {
+        // The insurance is what a payment at the loan's rate plus the insurance rate exceeds
+        // the payment without insurance by, not the insurance rate applied to the capital.
+        m_v.TauxMensuel = (m_v.TauxAnnuel + tauxAssurance) / PourcentParMois;
+        if (const EchecCalcul echec = EchecAnnuite(m_v.TauxMensuel, m_v.NbMois);
+            echec != EchecCalcul::Aucun) {
+            Echouer(echec);
+            return;
+        }
+        double mensualite = 0;
+        if (!CalculerAnnuite(m_v.Capital, m_v.TauxMensuel, m_v.NbMois, m_v.FacteurCumul,
+                             mensualite)) {
+            Echouer(EchecCalcul::HorsLimites);
+            return;
+        }
+        m_v.AssuranceMens = mensualite - m_v.MensHA;
+    }
+    if (!std::isfinite(m_v.AssuranceMens)) {
+        Echouer(EchecCalcul::HorsLimites);
+    }
+}
+
+void FeuilleCalcul::CalculTEG()
+{
+    m_passesTEG = 0;
+    m_tegParBisection = false;
+    if (m_v.NbMois == 0) {
+        Echouer(EchecCalcul::DureeNulle);
+        return;
+    }
+    // Over a negative duration the iteration means nothing: it may divide by zero, end on any
+    // rate, or come back to an earlier estimate and repeat the same passes for ever.
+    if (m_v.NbMois < 0) {
+        Echouer(EchecCalcul::DureeNegative);
+        return;
+    }
+    if (m_v.Capital == 0) {
+        Echouer(EchecCalcul::CapitalNul);
+        return;
+    }
+    m_v.MensTotale = m_v.MensHA + m_v.AssuranceMens;
+    const double capitalMois = m_v.Capital * m_v.NbMois;
+    if (m_v.MensTotale == 0 || capitalMois == 0 || !std::isfinite(capitalMois)) {
+        Echouer(EchecCalcul::HorsLimites);
+        return;
+    }
+    // The flat rate that spreads the cost of the credit evenly over the capital and the months;
+    // on an ordinary loan it lies below the effective rate, which the passes then approach.
+    m_v.TauxIter = (m_v.NbMois * m_v.MensTotale - m_v.Capital) / capitalMois;
+    if (!std::isfinite(m_v.TauxIter)) {
+        Echouer(EchecCalcul::HorsLimites);
+        return;
+    }
+
+    // The passes work on locals, which the compiler keeps in registers; the worksheet's
+    // variables get the values of the last pass when the loop ends.
+    const double capital = m_v.Capital;
+    const double nbMois = m_v.NbMois;
+    const double mensTotale = m_v.MensTotale;
+    double tauxIter = m_v.TauxIter;
+    double mensIter = 0;
+    double ecartIter = 0;
+    double corrIter = 0;
+    double facteur = 0;
+    std::int64_t passes = 0;
+    bool immobile = false;
+    bool defini = true;
+    do {
+        defini = 1 + tauxIter > 0 && CalculerAnnuite(capital, tauxIter, nbMois, facteur, mensIter);
+        if (!defini) {
+            break;
+        }
+        ecartIter = mensTotale - mensIter;
+        corrIter = (tauxIter * ecartIter) / mensTotale;
+        const double suivant = tauxIter + corrIter;
+        // An estimate that no longer moves would repeat the same pass up to the cap.
+        immobile = suivant == tauxIter;
+        tauxIter = suivant;
+        ++passes;
+    } while (ecartIter > ToleranceTEG && passes < PassesMaxTEG && !immobile);
+
+    m_v.TauxIter = tauxIter;
+    m_v.MensIter = mensIter;
+    m_v.EcartIter = ecartIter;
+    m_v.CorrIter = corrIter;
+    m_passesTEG = passes;
+    if (!defini) {
+        Echouer(EchecCalcul::HorsLimites);
+        return;
+    }
+    if (ecartIter > ToleranceTEG) {
+        // An estimate stuck at exactly 0 is a payment equation that even the zero-rate limit
+        // does not satisfy: there is no rate to find.
+        if (tauxIter == 0) {
+            Echouer(EchecCalcul::HorsLimites);
+            return;
+        }
+        FinirTEGParBisection();
+        if (m_echec != EchecCalcul::Aucun) {
+            return;
+        }
+    }
+    m_v.TauxEffectif = PourcentParMois * m_v.TauxIter;
+    if (!std::isfinite(m_v.TauxEffectif)) {
+        Echouer(EchecCalcul::HorsLimites);
+    }
+}
+
+void FeuilleCalcul::FinirTEGParBisection()
+{
+    m_tegParBisection = true;
+    const double capital = m_v.Capital;
+    const double nbMois = m_v.NbMois;
+    const double mensTotale = m_v.MensTotale;
+    // The payment rises with the rate for a positive capital and falls for a negative one, so
+    // this difference rises with the rate in both cases; NaN where the payment is undefined.
+    const auto excedent = [&](double taux) {
+        double facteur = 0;
+        double mensualite = 0;
+        if (!(1 + taux > 0) || !CalculerAnnuite(capital, taux, nbMois, facteur, mensualite)) {
+            return std::numeric_limits<double>::quiet_NaN();
+        }
+        return capital > 0 ? mensualite - mensTotale : mensTotale - mensualite;
+    };
+
+    // From the loop's last estimate, steps that double at each try look for the other side of
+    // the root: upwards without bound, downwards halving the way to -1, where the power ends.
+    // 2200 doublings span every double, so a search that has not crossed by then never will.
+    constexpr int EssaisMax = 2200;
+    double bas = m_v.TauxIter;
+    double haut = m_v.TauxIter;
+    const double depart = excedent(m_v.TauxIter);
+    bool encadre = depart == 0;
+    double pas = std::max(std::fabs(m_v.TauxIter), std::numeric_limits<double>::min());
+    for (int essai = 0; !encadre && !std::isnan(depart) && essai < EssaisMax; ++essai, pas *= 2) {
+        const bool montant = depart < 0;
+        const double candidat =
+            montant ? bas + pas : std::max(haut - pas, std::midpoint(-1.0, haut));
+        const double valeur = excedent(candidat);
+        if (std::isnan(valeur) || candidat == (montant ? bas : haut)) {
+            break;
+        }
+        encadre = montant ? valeur >= 0 : valeur < 0;
+        // The candidate replaces the end of the bracket on its own side of the root.
+        (encadre == montant ? haut : bas) = candidat;
+    }
+    if (!encadre) {
+        Echouer(EchecCalcul::HorsLimites);
+        return;
+    }
+
+    // Halving [bas, haut] down to two neighbouring doubles. The low end is kept, the side where
+    // the payment of a positive capital falls short of the target, as the loop's estimates do.
+    for (double milieu = std::midpoint(bas, haut); milieu != bas && milieu != haut;
+         milieu = std::midpoint(bas, haut)) {
+        const double valeur = excedent(milieu);
+        if (std::isnan(valeur)) {
+            Echouer(EchecCalcul::HorsLimites);
+            return;
+        }
+        (valeur < 0 ? bas : haut) = milieu;
+    }
+    m_v.TauxIter = depart == 0 ? m_v.TauxIter : bas;
+    double facteur = 0;
+    CalculerAnnuite(capital, m_v.TauxIter, nbMois, facteur, m_v.MensIter);
+    m_v.EcartIter = mensTotale - m_v.MensIter;
+}
+
+void FeuilleCalcul::CalculInterets()
+{
+    m_v.CoutInterets = m_v.MensHA * m_v.NbMois - m_v.Capital;
+    if (!std::isfinite(m_v.CoutInterets)) {
+        Echouer(EchecCalcul::HorsLimites);
+    }
+}
+
+double FeuilleCalcul::MensAvecAssurance() const { return m_v.MensHA + m_v.AssuranceMens; }
+
+double FeuilleCalcul::CoutCredit() const
+{
+    return (m_v.MensHA + m_v.AssuranceMens) * m_v.NbMois - m_v.Capital;
+}
+
+EchecCalcul FeuilleCalcul::CalculResultats(ResultatsFenetre& fenetre)
+{
+    m_echec = EchecCalcul::Aucun;
+    for (const auto etape : {&FeuilleCalcul::CalculMensHA, &FeuilleCalcul::CalculAssurance,
+                             &FeuilleCalcul::CalculTEG, &FeuilleCalcul::CalculInterets}) {
+        (this->*etape)();
+        if (m_echec != EchecCalcul::Aucun) {
+            return m_echec;
+        }
+    }
+
+    struct Ligne
+    {
+        ChampResultat champ;
+        std::string_view motif;
+        double valeur;
+    };
+    const std::array<Ligne, 6> lignes{{
+        {ChampResultat::Mens_HA, MotifMontant, m_v.MensHA},
+        {ChampResultat::Cout_Interet, MotifMontant, m_v.CoutInterets},
+        {ChampResultat::Assutext, MotifMontant, m_v.AssuranceMens},
+        {ChampResultat::Mens_Assu, MotifMontant, MensAvecAssurance()},
+        {ChampResultat::Coutotal, MotifCoutTotal, CoutCredit()},
+        {ChampResultat::Teff, MotifTaux, m_v.TauxEffectif},
+    }};
+    // Checked before the first field is written, so that a failure leaves every field empty.
+    for (const Ligne& ligne : lignes) {
+        if (!std::isfinite(ligne.valeur)) {
+            Echouer(EchecCalcul::HorsLimites);
+            return m_echec;
+        }
+    }
+    for (const Ligne& ligne : lignes) {
+        fenetre.EcrireResultat(ligne.champ, FormaterMotif(ligne.valeur, ligne.motif, m_separateur));
+    }
+    return EchecCalcul::Aucun;
+}
+
+} // namespace tavrune

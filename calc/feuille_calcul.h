@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The loan worksheet: the state of the one loan that the main window works on.
+//
+// Input texts come in two ways. The capital, the duration and its unit follow the user's edits
+// through SaisirCapital, SaisirDuree and ChoisirUnite. The annual rate, the two insurance entries
+// and the insurance mode are read through SaisiesFenetre only when a calculation runs.
+//
+// CalculResultats runs the four steps in this order, each working on the variables the earlier
+// ones left:
+//   CalculMensHA     number of instalments and payment without insurance
+//   CalculAssurance  monthly insurance, a fixed amount or the extra payment at rate + insurance
+//   CalculTEG        effective global rate, by fixed-point iteration on the payment equation
+//   CalculInterets   total interest
+// and then writes six texts, shaped by FormaterMotif, through ResultatsFenetre. Entries on which
+// a step would divide by zero, overflow or loop without end make the run fail with a cause, and
+// then no field is written.
+//
+// This library knows no window and uses the standard library only.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tavrune {
+
+/** The entry fields that the steps read when a calculation runs. */
+enum class Champ { Pret, Assutaux, Assucout };
+
+/** The six result fields, in the order in which a calculation writes them. */
+enum class ChampResultat { Mens_HA, Cout_Interet, Assutext, Mens_Assu, Coutotal, Teff };
+
+/** Why a calculation gave no result. */
+enum class EchecCalcul {
+    Aucun,
+    DureeNulle,
+    DureeNegative,
+    CapitalNul,
+    TauxTropBas,
+    HorsLimites,
+};
+
+/** Returns the French message that tells the user why the calculation failed, empty for Aucun. */
+std::string_view MessageEchec(EchecCalcul echec);
+
+/** The live entries of the window, read afresh at every call. */
+class SaisiesFenetre
+{
+public:
+    virtual ~SaisiesFenetre() = default;
+    /** Returns the current text of the field, shown or hidden. */
+    virtual std::string TexteChamp(Champ champ) const = 0;
+    /** Returns whether insurance button index (1: annual rate, 2: monthly amount) is selected. */
+    virtual bool OptionChoisie(int index) const = 0;
+};
+
+/** Where a calculation writes its results. */
+class ResultatsFenetre
+{
+public:
+    virtual ~ResultatsFenetre() = default;
+    /** Sets the text of the result field to texte, unchanged. */
+    virtual void EcrireResultat(ChampResultat champ, const std::string& texte) = 0;
+};
+
+/** The sixteen numbers of the worksheet. Rates in percent per year are held as typed (3.5 for
+ * 3.5 %), monthly rates as plain fractions (3.5 / 1200). Each starts at 0, the factor at 12. */
+struct VariablesFeuille
+{
+    double Capital = 0;
+    double TauxAnnuel = 0;
+    double NbMois = 0;
+    double AssuranceMens = 0;
+    double MensTotale = 0;
+    double MensHA = 0;
+    double CoutInterets = 0;
+    double TauxEffectif = 0;
+    double TauxMensuel = 0;
+    double TauxIter = 0;
+    double MensIter = 0;
+    double EcartIter = 0;
+    double CorrIter = 0;
+    double FacteurCumul = 0;
+    int Multiplicateur = 12;
+    double DureeSaisie = 0;
+};
+
+class FeuilleCalcul
+{
+public:
+    /** The largest number of passes of the effective-rate iteration. Rates near zero over a few
+     * months need millions; past this count the rate is finished by bisection, which keeps the
+     * worst calculation near 50 ms. A count, never a clock, so that a result is the same on every
+     * machine. */
+    static constexpr std::int64_t PassesMaxTEG = 1'000'000;
+
+    /** The iteration stops once the payment at its estimate falls short of the target by no more
+     * than this amount of money per month. */
+    static constexpr double ToleranceTEG = 0.00001;
+
+    /** separateurDecimal is the decimal separator of the user's locale, shown in every result. */
+    FeuilleCalcul(const SaisiesFenetre& saisies, std::string separateurDecimal);
+
+    void SaisirCapital(std::string_view texte);
+    void SaisirDuree(std::string_view texte);
+    /** Picks the duration unit by the exact text of the list entry, "année" or "mois"; any other
+     * text leaves the unit as it was. */
+    void ChoisirUnite(std::string_view texte);
+
+    /** Runs the four steps and writes the six results, or writes nothing and returns the cause. */
+    EchecCalcul CalculResultats(ResultatsFenetre& fenetre);
+
+    void CalculMensHA();
+    void CalculAssurance();
+    void CalculTEG();
+    void CalculInterets();
+
+    /** Returns the monthly payment including insurance. */
+    double MensAvecAssurance() const;
+    /** Returns all payments including insurance, less the capital. */
+    double CoutCredit() const;
+
+    const VariablesFeuille& Variables() const { return m_v; }
+    /** Returns the cause of the first failure since the last CalculResultats, or Aucun. */
+    EchecCalcul Echec() const { return m_echec; }
+    /** Returns how many passes the last CalculTEG made. */
+    std::int64_t PassesTEG() const { return m_passesTEG; }
+    /** Returns whether the last CalculTEG reached the pass cap and finished by bisection. */
+    bool TEGParBisection() const { return m_tegParBisection; }
+
+private:
+    void Echouer(EchecCalcul echec);
+    void FinirTEGParBisection();
+
+    const SaisiesFenetre& m_saisies;
+    std::string m_separateur;
+    VariablesFeuille m_v;
+    EchecCalcul m_echec = EchecCalcul::Aucun;
+    std::int64_t m_passesTEG = 0;
+    bool m_tegParBisection = false;
+};
+
+} // namespace tavrune

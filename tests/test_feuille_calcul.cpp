@@ -1,0 +1,378 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "feuille_calcul.h"
+
+#include "fenetres_factices.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace tavrune {
+namespace {
+
+using test::Calcul;
+using test::Pret;
+
+constexpr double Milli = 0.0005;
+
+const Pret PretType{"100000", "3.5", "20"};
+
+Pret AvecAssurance(Pret pret, int option, std::string assurance)
+{
+    pret.option = option;
+    pret.assurance = std::move(assurance);
+    return pret;
+}
+
+TEST(ChoisirUnite, TakesOnlyTheTwoExactEntries)
+{
+    struct Cas
+    {
+        const char* texte;
+        int depuisAnnee;
+        int depuisMois;
+    };
+    const Cas cas[] = {
+        {"année", 12, 12}, {"mois", 1, 1},    {"Année", 12, 1}, {"annee", 12, 1},
+        {"mois ", 12, 1},  {"années", 12, 1}, {"MOIS", 12, 1},  {"", 12, 1},
+    };
+    for (const Cas& c : cas) {
+        test::SaisiesScriptees saisies;
+        FeuilleCalcul feuille(saisies, ",");
+        EXPECT_EQ(feuille.Variables().Multiplicateur, 12);
+        feuille.ChoisirUnite(c.texte);
+        EXPECT_EQ(feuille.Variables().Multiplicateur, c.depuisAnnee) << "«" << c.texte << "»";
+        feuille.ChoisirUnite("mois");
+        feuille.ChoisirUnite(c.texte);
+        EXPECT_EQ(feuille.Variables().Multiplicateur, c.depuisMois) << "«" << c.texte << "»";
+    }
+}
+
+TEST(FeuilleCalcul, CountsTheInstalmentsWhateverOrderTheDurationAndUnitCameIn)
+{
+    test::SaisiesScriptees saisies;
+    saisies.pret = "3.5";
+    FeuilleCalcul uniteDabord(saisies, ",");
+    uniteDabord.ChoisirUnite("mois");
+    uniteDabord.SaisirDuree("18");
+    FeuilleCalcul dureeDabord(saisies, ",");
+    dureeDabord.SaisirDuree("18");
+    dureeDabord.ChoisirUnite("mois");
+    for (FeuilleCalcul* feuille : {&uniteDabord, &dureeDabord}) {
+        feuille->CalculMensHA();
+        EXPECT_EQ(feuille->Variables().NbMois, 18);
+    }
+}
+
+TEST(FeuilleCalcul, ReadsTheRateAndInsuranceOnlyWhenTheCalculationRuns)
+{
+    Calcul calcul(AvecAssurance(PretType, 2, "30"));
+    ASSERT_EQ(calcul.Lancer(), EchecCalcul::Aucun);
+    const VariablesFeuille avant = calcul.v();
+    const int lectures = calcul.saisies.lecturesTextes;
+
+    calcul.saisies.pret = "9";
+    calcul.saisies.assucout = "99";
+    calcul.saisies.option = 1;
+    EXPECT_EQ(calcul.saisies.lecturesTextes, lectures);
+    EXPECT_EQ(calcul.v().MensHA, avant.MensHA);
+    EXPECT_EQ(calcul.v().AssuranceMens, avant.AssuranceMens);
+    EXPECT_EQ(calcul.v().TauxEffectif, avant.TauxEffectif);
+
+    // The capital and the duration follow the edits, the derived values keep the last run's.
+    calcul.feuille.SaisirCapital("5");
+    calcul.feuille.SaisirDuree("2");
+    EXPECT_EQ(calcul.v().Capital, 5);
+    EXPECT_EQ(calcul.v().DureeSaisie, 2);
+    EXPECT_EQ(calcul.v().NbMois, 240);
+    EXPECT_EQ(calcul.v().CoutInterets, avant.CoutInterets);
+}
+
+struct CasResultats
+{
+    const char* nom;
+    Pret pret;
+    std::vector<std::string> textes;
+};
+
+class CalculResultatsTest : public testing::TestWithParam<CasResultats>
+{
+};
+
+TEST_P(CalculResultatsTest, WritesTheSixTextsInOrder)
+{
+    Calcul calcul(GetParam().pret);
+    ASSERT_EQ(calcul.Lancer(), EchecCalcul::Aucun);
+    const std::vector<ChampResultat> ordre{ChampResultat::Mens_HA,  ChampResultat::Cout_Interet,
+                                           ChampResultat::Assutext, ChampResultat::Mens_Assu,
+                                           ChampResultat::Coutotal, ChampResultat::Teff};
+    ASSERT_EQ(calcul.resultats.ecritures.size(), ordre.size());
+    for (std::size_t i = 0; i < ordre.size(); ++i) {
+        EXPECT_EQ(calcul.resultats.ecritures[i].first, ordre[i]);
+    }
+    EXPECT_EQ(calcul.resultats.Textes(), GetParam().textes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prets, CalculResultatsTest,
+    testing::Values(
+        CasResultats{"FixedInsurance",
+                     AvecAssurance(PretType, 2, "30"),
+                     {"579,960", "39 190,332", "30,000", "609,960", "46 390,332", "4,0754"}},
+        CasResultats{"InsuranceRate",
+                     AvecAssurance(PretType, 1, "0.36"),
+                     {"579,960", "39 190,332", "18,669", "598,629", "43 670,898", "3,8600"}},
+        CasResultats{"NoInsurance",
+                     PretType,
+                     {"579,960", "39 190,332", "0,000", "579,960", "39 190,332", "3,5000"}},
+        CasResultats{"CapitalOfOne",
+                     {"1", "3.5", "20"},
+                     {"0,006", "0,392", "0,000", "0,006", "0,392", "3,4901"}},
+        CasResultats{"OneMonth",
+                     {"1000", "12", "1", "mois"},
+                     {"1 010,000", "10,000", "0,000", "1 010,000", "10,000", "12,0000"}},
+        CasResultats{"RateTypedWithAComma",
+                     {"100000", "3,5", "20"},
+                     {"554,598", "33 103,423", "0,000", "554,598", "33 103,423", "3,0000"}},
+        CasResultats{"FractionalMonths",
+                     {"1000", "12", "2.5", "mois"},
+                     {"407,017", "17,544", "0,000", "407,017", "17,544", "12,0000"}},
+        CasResultats{"ZeroRate",
+                     {"100000", "0", "20"},
+                     {"416,667", "0,000", "0,000", "416,667", "0,000", "0,0000"}},
+        CasResultats{"ZeroRateWithInsurance",
+                     AvecAssurance({"100000", "", "20"}, 2, "30"),
+                     {"416,667", "0,000", "30,000", "446,667", "7 200,000", "0,7007"}},
+        CasResultats{"ZeroRateWithInsuranceRate",
+                     AvecAssurance({"100000", "0", "20"}, 1, "0.36"),
+                     {"416,667", "0,000", "15,242", "431,909", "3 658,189", "0,3600"}},
+        CasResultats{"ThirteenDigitCost",
+                     {"200000000000", "3.5", "400"},
+                     {"583 333 828,378", "2600 002 376 212,605", "0,000", "583 333 828,378",
+                      "2600 002 376 212,605", "3,5000"}},
+        CasResultats{"NegativeCapital",
+                     {"-100000", "3.5", "20"},
+                     {"-579,960", "-39 190,332", "0,000", "-579,960", "-39 190,332", "2,2163"}}),
+    [](const testing::TestParamInfo<CasResultats>& info) { return info.param.nom; });
+
+TEST(CalculResultats, ShowsTheSeparatorItWasGiven)
+{
+    Calcul calcul(AvecAssurance(PretType, 2, "30"), ".");
+    ASSERT_EQ(calcul.Lancer(), EchecCalcul::Aucun);
+    EXPECT_EQ(calcul.resultats.Textes(),
+              (std::vector<std::string>{"579.960", "39 190.332", "30.000", "609.960", "46 390.332",
+                                        "4.0754"}));
+}
+
+TEST(CalculResultats, WritesTheSameTextsWhenRunTwice)
+{
+    Calcul calcul(AvecAssurance(PretType, 1, "0.36"));
+    ASSERT_EQ(calcul.Lancer(), EchecCalcul::Aucun);
+    const std::vector<std::string> premiers = calcul.resultats.Textes();
+    calcul.resultats.ecritures.clear();
+    ASSERT_EQ(calcul.Lancer(), EchecCalcul::Aucun);
+    EXPECT_EQ(calcul.resultats.Textes(), premiers);
+}
+
+TEST(CalculAssurance, IsExactlyZeroAtAZeroInsuranceRate)
+{
+    for (const char* taux : {"", "0", "abc"}) {
+        Calcul calcul(AvecAssurance(PretType, 1, taux));
+        calcul.feuille.CalculMensHA();
+        calcul.feuille.CalculAssurance();
+        EXPECT_EQ(calcul.v().AssuranceMens, 0.0) << "«" << taux << "»";
+    }
+}
+
+TEST(CalculAssurance, IgnoresTheHiddenField)
+{
+    Calcul tauxSeul(AvecAssurance(PretType, 1, "0.36"));
+    tauxSeul.saisies.assucout = "30";
+    Calcul montantSeul(AvecAssurance(PretType, 2, "30"));
+    montantSeul.saisies.assutaux = "0.36";
+    for (Calcul* calcul : {&tauxSeul, &montantSeul}) {
+        calcul->feuille.CalculMensHA();
+        calcul->feuille.CalculAssurance();
+    }
+    EXPECT_NEAR(tauxSeul.v().AssuranceMens, 18.669, Milli);
+    EXPECT_EQ(montantSeul.v().AssuranceMens, 30);
+    EXPECT_NEAR(tauxSeul.feuille.CoutCredit(), 43670.898, Milli);
+    EXPECT_NEAR(montantSeul.feuille.MensAvecAssurance(), 609.960, Milli);
+}
+
+TEST(CalculMensHA, AppliesTheFormulaToANegativeDuration)
+{
+    Calcul calcul({"100000", "3.5", "-20"});
+    calcul.feuille.CalculMensHA();
+    EXPECT_EQ(calcul.feuille.Echec(), EchecCalcul::Aucun);
+    EXPECT_EQ(calcul.v().NbMois, -240);
+    EXPECT_NEAR(calcul.v().MensHA, -288.293, Milli);
+}
+
+TEST(CalculTEG, EndsAnOrdinaryLoanJustBelowTheNominalRate)
+{
+    Calcul calcul(PretType);
+    ASSERT_EQ(calcul.Lancer(), EchecCalcul::Aucun);
+    EXPECT_GE(calcul.feuille.PassesTEG(), 40);
+    EXPECT_LE(calcul.feuille.PassesTEG(), 60);
+    EXPECT_LT(calcul.v().TauxEffectif, 3.5);
+    EXPECT_GT(calcul.v().TauxEffectif, 3.5 - 1e-6);
+    EXPECT_GT(calcul.v().EcartIter, 0);
+    EXPECT_LE(calcul.v().EcartIter, FeuilleCalcul::ToleranceTEG);
+    EXPECT_EQ(calcul.v().MensTotale, calcul.v().MensHA);
+    EXPECT_FALSE(calcul.feuille.TEGParBisection());
+}
+
+struct CasFinTEG
+{
+    const char* nom;
+    Pret pret;
+    std::int64_t passesMin;
+    std::int64_t passesMax;
+    bool ecartNegatif;
+};
+
+class FinTEGTest : public testing::TestWithParam<CasFinTEG>
+{
+};
+
+TEST_P(FinTEGTest, EndsAfterTheExpectedNumberOfPasses)
+{
+    const CasFinTEG& cas = GetParam();
+    Calcul calcul(cas.pret);
+    ASSERT_EQ(calcul.Lancer(), EchecCalcul::Aucun);
+    EXPECT_GE(calcul.feuille.PassesTEG(), cas.passesMin);
+    EXPECT_LE(calcul.feuille.PassesTEG(), cas.passesMax);
+    EXPECT_EQ(calcul.v().EcartIter < 0, cas.ecartNegatif) << calcul.v().EcartIter;
+    EXPECT_FALSE(calcul.feuille.TEGParBisection());
+    // The estimate of the last pass is the corrected one.
+    EXPECT_EQ(calcul.v().TauxEffectif, 1200 * calcul.v().TauxIter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fins, FinTEGTest,
+    testing::Values(CasFinTEG{"OneMonth", {"1000", "12", "1", "mois"}, 1, 1, false},
+                    CasFinTEG{"HalfAMonth", {"100000", "3.5", "0.5", "mois"}, 1, 1, true},
+                    CasFinTEG{"NegativeRate", {"100000", "-1", "20"}, 1, 1, true},
+                    CasFinTEG{"NegativeCapital", {"-100000", "3.5", "20"}, 1, 1, true},
+                    CasFinTEG{"CapitalOfAHundredth", {"0.01", "3.5", "20"}, 1, 1, false},
+                    CasFinTEG{"TwelveMonths", {"100000", "3.5", "12", "mois"}, 200, 2000, false},
+                    CasFinTEG{"HugeCapital", {"100000000000000", "3.5", "20"}, 70, 95, false}),
+    [](const testing::TestParamInfo<CasFinTEG>& info) { return info.param.nom; });
+
+TEST(CalculTEG, ShowsTheNominalRateForOneInstalment)
+{
+    Calcul calcul({"1000", "12", "1", "mois"});
+    ASSERT_EQ(calcul.Lancer(), EchecCalcul::Aucun);
+    EXPECT_NEAR(calcul.v().TauxEffectif, 12, 1e-9);
+}
+
+TEST(CalculTEG, FinishesByBisectionWhenThePassesReachTheCap)
+{
+    // 0.001 % over two months would take some 5.6 million passes.
+    const std::pair<const char*, const char*> prets[] = {
+        {"100000", "0.001"}, {"100000", "0.0001"}, {"-100000", "-0.001"}};
+    for (const auto& [capital, taux] : prets) {
+        Calcul calcul({capital, taux, "2", "mois"});
+        ASSERT_EQ(calcul.Lancer(), EchecCalcul::Aucun);
+        EXPECT_EQ(calcul.feuille.PassesTEG(), FeuilleCalcul::PassesMaxTEG);
+        EXPECT_TRUE(calcul.feuille.TEGParBisection());
+        // The bisection ends within the loop's tolerance, and for a positive capital on the side
+        // where the payment falls short, as the loop's estimates do.
+        EXPECT_LE(std::fabs(calcul.v().EcartIter), FeuilleCalcul::ToleranceTEG);
+        if (calcul.v().Capital > 0) {
+            EXPECT_GE(calcul.v().EcartIter, 0);
+        }
+        EXPECT_NEAR(calcul.v().TauxEffectif, std::stod(taux), 1e-5) << taux;
+    }
+}
+
+struct CasEchec
+{
+    const char* nom;
+    Pret pret;
+    EchecCalcul cause;
+    const char* message;
+};
+
+class EchecTest : public testing::TestWithParam<CasEchec>
+{
+};
+
+TEST_P(EchecTest, WritesNoFieldAndGivesTheCause)
+{
+    Calcul calcul(GetParam().pret);
+    EXPECT_EQ(calcul.Lancer(), GetParam().cause);
+    EXPECT_TRUE(calcul.resultats.ecritures.empty());
+    EXPECT_EQ(MessageEchec(GetParam().cause), GetParam().message);
+}
+
+constexpr const char* DureeNulle = "Calcul impossible : la durée de l'emprunt est nulle.";
+constexpr const char* DureeNegative = "Calcul impossible : la durée de l'emprunt est négative.";
+constexpr const char* CapitalNul = "Calcul impossible : le capital emprunté est nul.";
+constexpr const char* TauxTropBas = "Calcul impossible : le taux est inférieur ou égal à -1200 %.";
+constexpr const char* HorsLimites =
+    "Calcul impossible : les valeurs saisies donnent un résultat hors limites.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, EchecTest,
+    testing::Values(
+        CasEchec{"EmptyDuration", {"100000", "3.5", ""}, EchecCalcul::DureeNulle, DureeNulle},
+        CasEchec{"ZeroMonths", {"100000", "3.5", "0", "mois"}, EchecCalcul::DureeNulle, DureeNulle},
+        CasEchec{"WordForDuration", {"100000", "3.5", "vingt"}, EchecCalcul::DureeNulle,
+                 DureeNulle},
+        CasEchec{"ZeroDurationAtZeroRate", {"100000", "", ""}, EchecCalcul::DureeNulle, DureeNulle},
+        CasEchec{"NegativeDuration", {"100000", "3.5", "-20"}, EchecCalcul::DureeNegative,
+                 DureeNegative},
+        // Over these the loop would repeat the same passes for ever.
+        CasEchec{"CyclingNegativeDuration", {"100000", "7", "-30"}, EchecCalcul::DureeNegative,
+                 DureeNegative},
+        CasEchec{"EmptyCapital", {"", "3.5", "20"}, EchecCalcul::CapitalNul, CapitalNul},
+        CasEchec{"EmptyCapitalAtZeroRate", {"", "", "20"}, EchecCalcul::CapitalNul, CapitalNul},
+        CasEchec{"RateOfMinus1200", {"100000", "-1200", "20"}, EchecCalcul::TauxTropBas,
+                 TauxTropBas},
+        CasEchec{"RateBelowMinus1200", {"100000", "-5000", "0.5", "mois"},
+                 EchecCalcul::TauxTropBas, TauxTropBas},
+        CasEchec{"CombinedRateOfMinus1200",
+                 AvecAssurance({"100000", "-1100", "20"}, 1, "-100"), EchecCalcul::TauxTropBas,
+                 TauxTropBas},
+        CasEchec{"PowerBeyondRange", {"100000", "3.5", "100000"}, EchecCalcul::HorsLimites,
+                 HorsLimites},
+        CasEchec{"PowerDownToZero", {"100000", "-1199", "20"}, EchecCalcul::HorsLimites,
+                 HorsLimites},
+        CasEchec{"CapitalBeyondRange", {std::string(400, '9'), "3.5", "20"},
+                 EchecCalcul::HorsLimites, HorsLimites},
+        CasEchec{"InsuranceBeyondRange", AvecAssurance(PretType, 2, std::string(400, '9')),
+                 EchecCalcul::HorsLimites, HorsLimites},
+        CasEchec{"RatesCancellingAtInfinity",
+                 AvecAssurance({"100000", std::string(400, '9'), "20"}, 1,
+                               "-" + std::string(400, '9')),
+                 EchecCalcul::HorsLimites, HorsLimites},
+        // The insurance cancels the payment to the last digit.
+        CasEchec{"TotalPaymentOfZero", AvecAssurance(PretType, 2, "-579.95971798309176"),
+                 EchecCalcul::HorsLimites, HorsLimites},
+        CasEchec{"PaymentUnderflowingToZero", {"0." + std::string(323, '0') + "5", "3.5", "20"},
+                 EchecCalcul::HorsLimites, HorsLimites},
+        // A payment of the other sign than the capital: no rate gives it.
+        CasEchec{"PaymentOfTheOtherSign", AvecAssurance({"-100000", "3.5", "2", "mois"}, 2, "60000"),
+                 EchecCalcul::HorsLimites, HorsLimites}),
+    [](const testing::TestParamInfo<CasEchec>& info) { return info.param.nom; });
+
+TEST(CalculResultats, LeavesTheFieldsOfAnEarlierRunAloneWhenItFails)
+{
+    Calcul calcul(PretType);
+    ASSERT_EQ(calcul.Lancer(), EchecCalcul::Aucun);
+    calcul.resultats.ecritures.clear();
+    calcul.feuille.SaisirDuree("0");
+    EXPECT_EQ(calcul.Lancer(), EchecCalcul::DureeNulle);
+    EXPECT_TRUE(calcul.resultats.ecritures.empty());
+    // A failure is not sticky: the next sound entry calculates again.
+    calcul.feuille.SaisirDuree("20");
+    EXPECT_EQ(calcul.Lancer(), EchecCalcul::Aucun);
+    EXPECT_EQ(calcul.resultats.ecritures.size(), 6u);
+}
+
+} // namespace
+} // namespace tavrune
