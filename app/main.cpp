@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "construction.h"
+#include "tavrune.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavrune"));
+    QApplication::setWindowIcon(tavrune::IconeProgramme());
+
+    // The program ends when its last window closes, the About window included.
+    auto* fenetre = new tavrune::Tavrune;
+    fenetre->setAttribute(Qt::WA_DeleteOnClose);
+    fenetre->show();
+    return QApplication::exec();
+}

@@ -1,0 +1,466 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The two windows as a user drives them: keystrokes, clicks and the tab key, on the offscreen
+// platform in a French locale.
+
+#include "about.h"
+#include "disposition.h"
+#include "tavrune.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+#include <span>
+
+using namespace tavrune;
+
+namespace {
+
+constexpr const char* Resultats[] = {"Mens_HA",   "Cout_Interet", "Assutext",
+                                     "Mens_Assu", "Coutotal",     "Teff"};
+
+/** Receives the links that the windows ask the desktop to open. */
+class RecepteurLiens : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> liens;
+
+public slots:
+    void ouvrir(const QUrl& lien) { liens.append(lien); }
+};
+
+} // namespace
+
+class TestFenetres : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsEmptyInAmountModeWithTheFocusInTheRadioGroup();
+    void inputEventsFeedTheWorksheetAndEmptyTheResults_data();
+    void inputEventsFeedTheWorksheetAndEmptyTheResults();
+    void typingIntoAResultFieldChangesNothing();
+    void switchingTheInsuranceModeKeepsTheHiddenFieldsText();
+    void arrowKeysSwitchTheInsuranceModeToo();
+    void typingIntoTheUnitBoxPicksNothing();
+    void pickingAUnitFromTheListSetsIt();
+    void calculerShowsTheSixResults_data();
+    void calculerShowsTheSixResults();
+    void aFailedCalculationLeavesTheFieldsEmptyAndSaysWhy();
+    void everyControlSitsWhereTheDesignPutsIt_data();
+    void everyControlSitsWhereTheDesignPutsIt();
+    void resizingMovesNoControl();
+    void tabCyclesThroughTheDesignOrder();
+    void aProposKeepsOneAboutWindow();
+    void aboutIsRebuiltAtItsDesignSizeAfterClosing();
+    void clickingTheAddressAsksForOneMailtoLink();
+    void theProgramRunsUntilItsLastWindowCloses();
+
+private:
+    template <class T = QWidget> T* controle(const char* nom) const
+    {
+        T* widget = m_fenetre->findChild<T*>(QString::fromUtf8(nom));
+        if (!widget) {
+            qFatal("no control %s", nom);
+        }
+        return widget;
+    }
+    void saisir(const char* nom, const QString& texte) { QTest::keyClicks(controle(nom), texte); }
+    void saisirPret(const QString& assurance);
+    void calculer() { QTest::mouseClick(controle<QPushButton>("Calculer"), Qt::LeftButton); }
+    QStringList textesResultats() const;
+    bool resultatsVides() const;
+
+    std::unique_ptr<Tavrune> m_fenetre;
+};
+
+void TestFenetres::init()
+{
+    m_fenetre = std::make_unique<Tavrune>();
+    m_fenetre->show();
+    m_fenetre->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_fenetre.get()));
+}
+
+void TestFenetres::cleanup()
+{
+    if (About* about = About::Ouverte()) {
+        about->close();
+    }
+    m_fenetre.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestFenetres::saisirPret(const QString& assurance)
+{
+    saisir("Emprunt", QStringLiteral("100000"));
+    saisir("Pret", QStringLiteral("3.5"));
+    saisir("Duree", QStringLiteral("20"));
+    saisir(controle<QRadioButton>("Option1_1")->isChecked() ? "Assutaux" : "Assucout", assurance);
+}
+
+QStringList TestFenetres::textesResultats() const
+{
+    QStringList textes;
+    for (const char* nom : Resultats) {
+        textes << controle<QLineEdit>(nom)->text();
+    }
+    return textes;
+}
+
+bool TestFenetres::resultatsVides() const
+{
+    const QStringList textes = textesResultats();
+    return std::all_of(textes.begin(), textes.end(), [](const QString& t) { return t.isEmpty(); });
+}
+
+void TestFenetres::startsEmptyInAmountModeWithTheFocusInTheRadioGroup()
+{
+    for (QLineEdit* champ : m_fenetre->findChildren<QLineEdit*>()) {
+        if (champ->parent() != controle("Multi")) {
+            QVERIFY2(champ->text().isEmpty(), qPrintable(champ->objectName()));
+        }
+    }
+    QVERIFY(controle("Assucout")->isVisible());
+    QVERIFY(!controle("Assutaux")->isVisible());
+    QVERIFY(controle<QRadioButton>("Option1_2")->isChecked());
+    QVERIFY(!controle<QRadioButton>("Option1_1")->isChecked());
+    auto* multi = controle<QComboBox>("Multi");
+    QCOMPARE(multi->currentText(), QStringLiteral("année"));
+    QCOMPARE(multi->count(), 2);
+    QCOMPARE(multi->itemText(0), QStringLiteral("année"));
+    QCOMPARE(multi->itemText(1), QStringLiteral("mois"));
+    QCOMPARE(multi->currentIndex(), -1);
+    QCOMPARE(QApplication::focusWidget(), controle("Option1_2"));
+    QCOMPARE(m_fenetre->Feuille().Variables().Multiplicateur, 12);
+}
+
+void TestFenetres::inputEventsFeedTheWorksheetAndEmptyTheResults_data()
+{
+    QTest::addColumn<QString>("champ");
+    QTest::addColumn<double>("capital");
+    QTest::addColumn<double>("duree");
+    QTest::newRow("Emprunt") << "Emprunt" << 1000001.0 << 20.0;
+    QTest::newRow("Pret") << "Pret" << 100000.0 << 20.0;
+    QTest::newRow("Duree") << "Duree" << 100000.0 << 201.0;
+    QTest::newRow("Assucout") << "Assucout" << 100000.0 << 20.0;
+}
+
+void TestFenetres::inputEventsFeedTheWorksheetAndEmptyTheResults()
+{
+    QFETCH(QString, champ);
+    QFETCH(double, capital);
+    QFETCH(double, duree);
+    saisirPret(QStringLiteral("30"));
+    calculer();
+    QVERIFY(!resultatsVides());
+    const VariablesFeuille avant = m_fenetre->Feuille().Variables();
+
+    QTest::keyClick(controle(champ.toUtf8().constData()), Qt::Key_1);
+    QVERIFY(resultatsVides());
+    const VariablesFeuille& apres = m_fenetre->Feuille().Variables();
+    QCOMPARE(apres.Capital, capital);
+    QCOMPARE(apres.DureeSaisie, duree);
+    // The derived values keep the last calculation's until the next one.
+    QCOMPARE(apres.MensHA, avant.MensHA);
+    QCOMPARE(apres.AssuranceMens, avant.AssuranceMens);
+    QCOMPARE(apres.TauxEffectif, avant.TauxEffectif);
+}
+
+void TestFenetres::typingIntoAResultFieldChangesNothing()
+{
+    saisirPret(QStringLiteral("30"));
+    calculer();
+    const QStringList textes = textesResultats();
+    QTest::keyClick(controle("Teff"), Qt::Key_End);
+    QTest::keyClick(controle("Teff"), Qt::Key_9);
+    QStringList attendus = textes;
+    attendus.last() += QLatin1Char('9');
+    QCOMPARE(textesResultats(), attendus);
+}
+
+void TestFenetres::switchingTheInsuranceModeKeepsTheHiddenFieldsText()
+{
+    saisirPret(QStringLiteral("30"));
+    calculer();
+    QTest::mouseClick(controle("Option1_1"), Qt::LeftButton);
+    QVERIFY(controle<QRadioButton>("Option1_1")->isChecked());
+    QVERIFY(controle("Assutaux")->isVisible());
+    QVERIFY(!controle("Assucout")->isVisible());
+    QVERIFY(resultatsVides());
+
+    QTest::mouseClick(controle("Option1_2"), Qt::LeftButton);
+    QVERIFY(controle("Assucout")->isVisible());
+    QCOMPARE(controle<QLineEdit>("Assucout")->text(), QStringLiteral("30"));
+
+    // A click on a label beside a button selects nothing.
+    QTest::mouseClick(controle("Label4"), Qt::LeftButton);
+    QVERIFY(controle<QRadioButton>("Option1_2")->isChecked());
+}
+
+void TestFenetres::arrowKeysSwitchTheInsuranceModeToo()
+{
+    saisirPret(QStringLiteral("30"));
+    calculer();
+    controle("Option1_2")->setFocus();
+    QTest::keyClick(controle("Option1_2"), Qt::Key_Up);
+    QVERIFY(controle<QRadioButton>("Option1_1")->isChecked());
+    QVERIFY(controle("Assutaux")->isVisible());
+    QVERIFY(!controle("Assucout")->isVisible());
+    QVERIFY(resultatsVides());
+}
+
+void TestFenetres::typingIntoTheUnitBoxPicksNothing()
+{
+    saisirPret(QStringLiteral("30"));
+    calculer();
+    const QStringList textes = textesResultats();
+    auto* multi = controle<QComboBox>("Multi");
+    multi->lineEdit()->selectAll();
+    QTest::keyClicks(multi->lineEdit(), QStringLiteral("mois"));
+    QTest::keyClick(multi->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(multi->lineEdit(), Qt::Key_Tab);
+    QVERIFY(!multi->hasFocus());
+    QCOMPARE(multi->currentText(), QStringLiteral("mois"));
+    QCOMPARE(multi->count(), 2);
+    QCOMPARE(m_fenetre->Feuille().Variables().Multiplicateur, 12);
+    QCOMPARE(textesResultats(), textes);
+}
+
+void TestFenetres::pickingAUnitFromTheListSetsIt()
+{
+    saisirPret(QStringLiteral("30"));
+    calculer();
+    auto* multi = controle<QComboBox>("Multi");
+    multi->setFocus();
+    // Down picks the next entry of the list: "année", then "mois".
+    QTest::keyClick(multi, Qt::Key_Down);
+    QTest::keyClick(multi, Qt::Key_Down);
+    QCOMPARE(multi->currentText(), QStringLiteral("mois"));
+    QCOMPARE(m_fenetre->Feuille().Variables().Multiplicateur, 1);
+    QVERIFY(resultatsVides());
+    calculer();
+    QCOMPARE(m_fenetre->Feuille().Variables().NbMois, 20.0);
+}
+
+void TestFenetres::calculerShowsTheSixResults_data()
+{
+    QTest::addColumn<bool>("modeTaux");
+    QTest::addColumn<QString>("assurance");
+    QTest::addColumn<QStringList>("textes");
+    QTest::newRow("amount") << false << "30"
+                            << QStringList{"579,960",   "39 190,332", "30,000",
+                                           "609,960",   "46 390,332", "4,0754"};
+    QTest::newRow("rate") << true << "0.36"
+                          << QStringList{"579,960", "39 190,332", "18,669",
+                                         "598,629", "43 670,898", "3,8600"};
+}
+
+void TestFenetres::calculerShowsTheSixResults()
+{
+    QFETCH(bool, modeTaux);
+    QFETCH(QString, assurance);
+    QFETCH(QStringList, textes);
+    if (modeTaux) {
+        QTest::mouseClick(controle("Option1_1"), Qt::LeftButton);
+    }
+    saisirPret(assurance);
+    calculer();
+    QCOMPARE(textesResultats(), textes);
+    // Twice in a row: the same texts, nothing emptied in between.
+    calculer();
+    QCOMPARE(textesResultats(), textes);
+}
+
+void TestFenetres::aFailedCalculationLeavesTheFieldsEmptyAndSaysWhy()
+{
+    saisir("Emprunt", QStringLiteral("100000"));
+    saisir("Pret", QStringLiteral("3.5"));
+    calculer();
+    QVERIFY(resultatsVides());
+    auto* boite = m_fenetre->findChild<QMessageBox*>(QStringLiteral("MessageEchec"));
+    QVERIFY(boite);
+    QVERIFY(boite->isVisible());
+    QCOMPARE(boite->icon(), QMessageBox::Warning);
+    QCOMPARE(boite->text(), QStringLiteral("Calcul impossible : la durée de l'emprunt est nulle."));
+    boite->close();
+}
+
+void TestFenetres::everyControlSitsWhereTheDesignPutsIt_data()
+{
+    QTest::addColumn<bool>("about");
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < std::size(ControlesTavrune); ++i) {
+        QTest::addRow("Tavrune/%s", ControlesTavrune[i].nom) << false << static_cast<int>(i);
+    }
+    for (std::size_t i = 0; i < std::size(ControlesAbout); ++i) {
+        QTest::addRow("About/%s", ControlesAbout[i].nom) << true << static_cast<int>(i);
+    }
+}
+
+void TestFenetres::everyControlSitsWhereTheDesignPutsIt()
+{
+    QFETCH(bool, about);
+    QFETCH(int, index);
+    QWidget* fenetre = about ? static_cast<QWidget*>(About::Afficher()) : m_fenetre.get();
+    const Controle& design = (about ? std::span<const Controle>(ControlesAbout)
+                                    : std::span<const Controle>(ControlesTavrune))[index];
+    QCOMPARE(fenetre->size(), about ? QSize(559, 409) : QSize(694, 326));
+
+    auto* widget = fenetre->findChild<QWidget*>(QString::fromUtf8(design.nom));
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), QRect(EnPixels(design.gauche), EnPixels(design.haut),
+                                       EnPixels(design.largeur), EnPixels(design.hauteur)));
+    const QWidget* conteneur = widget->parentWidget();
+    QCOMPARE(conteneur == fenetre ? QString() : conteneur->objectName(),
+             QString::fromUtf8(design.conteneur ? design.conteneur : ""));
+    const QString texte = QString::fromUtf8(design.texte);
+    if (auto* cadre = qobject_cast<QGroupBox*>(widget)) {
+        QCOMPARE(cadre->title(), texte);
+    } else if (auto* etiquette = qobject_cast<QLabel*>(widget)) {
+        QCOMPARE(etiquette->text(), texte);
+        QCOMPARE(etiquette->focusPolicy(), Qt::NoFocus);
+    } else if (auto* bouton = qobject_cast<QPushButton*>(widget)) {
+        QCOMPARE(bouton->text(), texte);
+    }
+    const Police& police = design.police.famille ? design.police : PoliceFenetre;
+    QCOMPARE(widget->font().pixelSize(), PointsEnPixels(police.points));
+    QCOMPARE(widget->font().bold(), police.gras);
+    if (design.couleur != Couleur::Systeme) {
+        QCOMPARE(widget->palette().color(QPalette::WindowText),
+                 design.couleur == Couleur::Rouge ? QColor(255, 0, 0) : QColor(0, 0, 255));
+    }
+}
+
+void TestFenetres::resizingMovesNoControl()
+{
+    QList<QRect> avant;
+    const QList<QWidget*> controles = m_fenetre->findChildren<QWidget*>();
+    for (QWidget* widget : controles) {
+        avant << widget->geometry();
+    }
+    m_fenetre->resize(1200, 900);
+    QCoreApplication::processEvents();
+    for (qsizetype i = 0; i < controles.size(); ++i) {
+        QCOMPARE(controles[i]->geometry(), avant[i]);
+    }
+}
+
+void TestFenetres::tabCyclesThroughTheDesignOrder()
+{
+    const QStringList cycle{"Emprunt",  "Pret",      "Duree",    "Assucout", "Calculer",
+                            "Mens_HA",  "Cout_Interet", "Mens_Assu", "Coutotal", "Teff",
+                            "Assutext", "Multi",     "Command1", "Option1_2"};
+    QStringList parcours;
+    for (qsizetype i = 0; i < cycle.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        // The edit box of the unit list takes the focus for it.
+        if (focus->parentWidget() && focus->parentWidget()->objectName() == QLatin1String("Multi")) {
+            focus = focus->parentWidget();
+        }
+        parcours << focus->objectName();
+    }
+    QCOMPARE(parcours, cycle);
+}
+
+void TestFenetres::aProposKeepsOneAboutWindow()
+{
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseClick(controle("Command1"), Qt::LeftButton);
+    }
+    const QWidgetList fenetres = QApplication::topLevelWidgets();
+    QCOMPARE(std::count_if(fenetres.begin(), fenetres.end(),
+                           [](QWidget* w) { return qobject_cast<About*>(w) && w->isVisible(); }),
+             1);
+    About* about = About::Ouverte();
+    QVERIFY(about);
+    QVERIFY(!about->parentWidget());
+    QCOMPARE(about->windowTitle(), QStringLiteral("A Propos de Tavrune"));
+    // Modeless: the main window still takes input.
+    saisir("Emprunt", QStringLiteral("5"));
+    QCOMPARE(m_fenetre->Feuille().Variables().Capital, 5.0);
+}
+
+void TestFenetres::aboutIsRebuiltAtItsDesignSizeAfterClosing()
+{
+    for (const bool parOk : {true, false}) {
+        About* about = About::Afficher();
+        about->resize(800, 600);
+        if (parOk) {
+            QTest::mouseClick(about->findChild<QPushButton*>(QStringLiteral("CommandOK")),
+                              Qt::LeftButton);
+        } else {
+            about->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!About::Ouverte());
+        QTest::mouseClick(controle("Command1"), Qt::LeftButton);
+        QVERIFY(About::Ouverte());
+        QCOMPARE(About::Ouverte()->size(), QSize(559, 409));
+        About::Ouverte()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void TestFenetres::clickingTheAddressAsksForOneMailtoLink()
+{
+    RecepteurLiens recepteur;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &recepteur, "ouvrir");
+    About* about = About::Afficher();
+    auto* adresse = about->findChild<QLabel*>(QStringLiteral("Label5"));
+    QCOMPARE(adresse->text(), QString::fromUtf8(AdresseContact));
+    QCOMPARE(adresse->cursor().shape(), Qt::BitmapCursor);
+    QCOMPARE(about->cursor().shape(), Qt::ArrowCursor);
+    // Also on the empty part of the box, right of the address.
+    QTest::mouseClick(adresse, Qt::LeftButton, {}, QPoint(adresse->width() - 3, adresse->height() / 2));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    QCOMPARE(recepteur.liens, QList<QUrl>{QUrl(QStringLiteral("mailto:") + QString::fromUtf8(AdresseContact))});
+    QVERIFY(about->isVisible());
+}
+
+void TestFenetres::theProgramRunsUntilItsLastWindowCloses()
+{
+    QTest::mouseClick(controle("Command1"), Qt::LeftButton);
+    QPointer<About> about = About::Ouverte();
+    Tavrune* fenetre = m_fenetre.release();
+    fenetre->setAttribute(Qt::WA_DeleteOnClose);
+    bool aboutEncoreOuvert = false;
+    bool aboutFerme = false;
+    QTimer::singleShot(0, fenetre, &QWidget::close);
+    QTimer::singleShot(100, about, [&] {
+        aboutEncoreOuvert = about && about->isVisible();
+        aboutFerme = true;
+        about->close();
+    });
+    // A safety net: the loop would otherwise run for ever if the program did not end.
+    bool filet = false;
+    QTimer::singleShot(10000, qApp, [&] {
+        filet = true;
+        QCoreApplication::quit();
+    });
+    QApplication::exec();
+    QVERIFY(aboutEncoreOuvert);
+    QVERIFY(aboutFerme);
+    QVERIFY(!filet);
+}
+
+QTEST_MAIN(TestFenetres)
+#include "test_fenetres.moc"

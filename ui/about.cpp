@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "about.h"
+
+#include "construction.h"
+
+#include <QDesktopServices>
+#include <QPointer>
+#include <QPushButton>
+#include <QUrl>
+
+namespace tavrune {
+
+namespace {
+
+QPointer<About>& Instance()
+{
+    static QPointer<About> instance;
+    return instance;
+}
+
+} // namespace
+
+About* About::Afficher()
+{
+    QPointer<About>& instance = Instance();
+    if (!instance) {
+        instance = new About;
+    }
+    instance->show();
+    instance->raise();
+    instance->activateWindow();
+    return instance;
+}
+
+About* About::Ouverte() { return Instance(); }
+
+About::About()
+{
+    setObjectName(QStringLiteral("About"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("A Propos de Tavrune"));
+    setWindowIcon(IconeProgramme());
+    setFont(PoliceQt(PoliceFenetre));
+    resize(EnPixels(LargeurAbout), EnPixels(HauteurAbout));
+
+    const QHash<QString, QWidget*> controles =
+        ConstruireControles(*this, ControlesAbout, PoliceFenetre);
+
+    auto* image = qobject_cast<QLabel*>(controles.value(QStringLiteral("Picture1")));
+    image->setPixmap(QPixmap(QStringLiteral(":/tavrune/billet.jpg")));
+    image->setAutoFillBackground(true);
+    image->setBackgroundRole(QPalette::Base);
+
+    // Over the address the pointer is the program icon, its hot spot in the middle.
+    auto* adresse = qobject_cast<EtiquetteCliquable*>(controles.value(QStringLiteral("Label5")));
+    adresse->setCursor(QCursor(IconeProgramme().pixmap(32, 32), 16, 16));
+    adresse->setAccessibleDescription(QStringLiteral("Écrire à l'auteur"));
+    connect(adresse, &EtiquetteCliquable::clique, this, &About::Label5_Click);
+
+    connect(qobject_cast<QPushButton*>(controles.value(QStringLiteral("CommandOK"))),
+            &QPushButton::clicked, this, &About::CommandOK_Click);
+}
+
+void About::CommandOK_Click() { close(); }
+
+void About::Label5_Click()
+{
+    // The desktop opens the link with the user's mail program; when it cannot, it tells the
+    // user itself, and the window stays as it was.
+    QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + QString::fromUtf8(AdresseContact)));
+}
+
+} // namespace tavrune

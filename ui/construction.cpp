@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "construction.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace tavrune {
+
+namespace {
+
+QWidget* CreerControle(const Controle& controle, QWidget* conteneur)
+{
+    const QString texte = QString::fromUtf8(controle.texte);
+    switch (controle.genre) {
+    case Genre::Cadre:
+        return new QGroupBox(texte, conteneur);
+    case Genre::Etiquette:
+    case Genre::Lien: {
+        // Labels start at the top-left corner, wrap at word boundaries and are cut off at their
+        // bottom edge; none grows to fit its text.
+        QLabel* etiquette = controle.genre == Genre::Lien ? new EtiquetteCliquable(conteneur)
+                                                          : new QLabel(conteneur);
+        etiquette->setTextFormat(Qt::PlainText);
+        etiquette->setText(texte);
+        etiquette->setWordWrap(true);
+        etiquette->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return etiquette;
+    }
+    case Genre::Champ:
+        return new QLineEdit(texte, conteneur);
+    case Genre::Liste: {
+        auto* liste = new QComboBox(conteneur);
+        liste->setEditable(true);
+        // Text typed into the box is no pick: it adds no entry, and no completion picks one.
+        liste->setInsertPolicy(QComboBox::NoInsert);
+        liste->setCompleter(nullptr);
+        // Nor does leaving the box or pressing Enter: Qt would otherwise pick the entry that
+        // matches the typed text and report it as activated.
+        QObject::disconnect(liste->lineEdit(), &QLineEdit::editingFinished, nullptr, nullptr);
+        liste->setEditText(texte);
+        return liste;
+    }
+    case Genre::Bouton: {
+        auto* bouton = new QPushButton(texte, conteneur);
+        bouton->setAutoDefault(false);
+        return bouton;
+    }
+    case Genre::Option:
+        return new QRadioButton(texte, conteneur);
+    case Genre::Image: {
+        auto* image = new QLabel(conteneur);
+        image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return image;
+    }
+    }
+    return nullptr;
+}
+
+bool PrendLeFocus(Genre genre)
+{
+    return genre == Genre::Champ || genre == Genre::Liste || genre == Genre::Bouton ||
+           genre == Genre::Option;
+}
+
+} // namespace
+
+void EtiquetteCliquable::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        emit clique();
+    }
+}
+
+QIcon IconeProgramme() { return QIcon(QStringLiteral(":/tavrune/icone.png")); }
+
+QFont PoliceQt(const Police& police)
+{
+    QFont font;
+    // The design's faces are Windows faces; Liberation Sans has the metrics of Arial and stands
+    // in for both where they are missing.
+    font.setFamilies({QString::fromUtf8(police.famille), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arial")});
+    font.setPixelSize(PointsEnPixels(police.points));
+    font.setWeight(police.gras ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+QHash<QString, QWidget*> ConstruireControles(QWidget& fenetre, std::span<const Controle> controles,
+                                             const Police& policeFenetre)
+{
+    QHash<QString, QWidget*> parNom;
+    std::vector<std::pair<int, QWidget*>> ordreTab;
+    for (const Controle& controle : controles) {
+        QWidget* conteneur =
+            controle.conteneur ? parNom.value(QString::fromUtf8(controle.conteneur)) : &fenetre;
+        QWidget* widget = CreerControle(controle, conteneur);
+        widget->setObjectName(QString::fromUtf8(controle.nom));
+        widget->setGeometry(EnPixels(controle.gauche), EnPixels(controle.haut),
+                            EnPixels(controle.largeur), EnPixels(controle.hauteur));
+        // Set on every control, since a Qt child would otherwise take its group box's font.
+        widget->setFont(PoliceQt(controle.police.famille ? controle.police : policeFenetre));
+        if (controle.couleur != Couleur::Systeme) {
+            QPalette palette = widget->palette();
+            palette.setColor(QPalette::WindowText,
+                             controle.couleur == Couleur::Rouge ? QColor(255, 0, 0) : QColor(0, 0, 255));
+            widget->setPalette(palette);
+        }
+        if (PrendLeFocus(controle.genre)) {
+            ordreTab.emplace_back(controle.tab, widget);
+        } else {
+            widget->setFocusPolicy(Qt::NoFocus);
+        }
+        parNom.insert(widget->objectName(), widget);
+    }
+    // A field drawn over a label's box lies above the label.
+    for (QWidget* widget : std::as_const(parNom)) {
+        if (qobject_cast<QLineEdit*>(widget)) {
+            widget->raise();
+        }
+    }
+    std::sort(ordreTab.begin(), ordreTab.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < ordreTab.size(); ++i) {
+        QWidget::setTabOrder(ordreTab[i - 1].second, ordreTab[i].second);
+    }
+    return parNom;
+}
+
+} // namespace tavrune

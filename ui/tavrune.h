@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "feuille_calcul.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tavrune {
+
+/** The main window: where a loan is typed in and its six results are read. It owns the loan
+ * worksheet, passes it the capital, duration and unit as they are edited, lets it read the other
+ * entries and write the results, and empties the results after every edit. */
+class Tavrune : public QWidget, public SaisiesFenetre, public ResultatsFenetre
+{
+    Q_OBJECT
+
+public:
+    explicit Tavrune(QWidget* parent = nullptr);
+    ~Tavrune() override;
+
+    std::string TexteChamp(Champ champ) const override;
+    bool OptionChoisie(int index) const override;
+    void EcrireResultat(ChampResultat champ, const std::string& texte) override;
+
+    /** Returns the worksheet, for looking at the calculation from outside. */
+    const FeuilleCalcul& Feuille() const { return *m_feuille; }
+
+private:
+    void Form_Load();
+    void Emprunt_Change();
+    void Duree_Change();
+    void Multi_Click();
+    void Option1_Click(int index);
+    void Calculer_Click();
+    void Command1_Click();
+    void ViderResultats();
+    QLineEdit* Resultat(ChampResultat champ) const;
+
+    QLineEdit* m_emprunt = nullptr;
+    QLineEdit* m_pret = nullptr;
+    QLineEdit* m_duree = nullptr;
+    QComboBox* m_multi = nullptr;
+    QRadioButton* m_option1[2] = {};
+    QLineEdit* m_assutaux = nullptr;
+    QLineEdit* m_assucout = nullptr;
+    QLineEdit* m_resultats[6] = {};
+    std::unique_ptr<FeuilleCalcul> m_feuille;
+};
+
+} // namespace tavrune
