@@ -337,6 +337,12 @@ void TestFenetres::everyControlSitsWhereTheDesignPutsIt()
     } else if (auto* etiquette = qobject_cast<QLabel*>(widget)) {
         QCOMPARE(etiquette->text(), texte);
         QCOMPARE(etiquette->focusPolicy(), Qt::NoFocus);
+        // The text, wrapped as the label wraps it, is not cut off at the bottom of its box.
+        const QRect besoin = QFontMetrics(etiquette->font())
+                                 .boundingRect(QRect(0, 0, etiquette->width(), 10000),
+                                               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, texte);
+        QVERIFY2(besoin.height() <= etiquette->height() && besoin.width() <= etiquette->width(),
+                 qPrintable(QStringLiteral("%1 needs %2 x %3 px").arg(texte).arg(besoin.width()).arg(besoin.height())));
     } else if (auto* bouton = qobject_cast<QPushButton*>(widget)) {
         QCOMPARE(bouton->text(), texte);
     }

@@ -2,6 +2,7 @@
 #include "construction.h"
 
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,12 +87,16 @@ QIcon IconeProgramme() { return QIcon(QStringLiteral(":/tavrune/icone.png")); }
 QFont PoliceQt(const Police& police)
 {
     QFont font;
-    // The design's faces are Windows faces; Liberation Sans has the metrics of Arial and stands
-    // in for both where they are missing.
-    font.setFamilies({QString::fromUtf8(police.famille), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arial")});
+    const QString famille = QString::fromUtf8(police.famille);
+    font.setFamilies({famille, QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     font.setPixelSize(PointsEnPixels(police.points));
     font.setWeight(police.gras ? QFont::Bold : QFont::Normal);
+    // The design's faces are Windows faces. Where they are missing, Liberation Sans stands in:
+    // it has the metrics of Arial, and, narrowed to 93 %, about those of MS Sans Serif, so that
+    // every text keeps to the box the design made for it.
+    if (QFontInfo(font).family() != famille && famille == QLatin1String("MS Sans Serif")) {
+        font.setStretch(93);
+    }
     return font;
 }
 
