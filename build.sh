@@ -46,23 +46,23 @@ construire() {
 case "$action" in
 run)
     installer "${paquets_base[@]}"
-    construire build
+    construire build -DTAVRUNE_FENETRES=ON
     exec build/app/tavrune
     ;;
 test)
     installer "${paquets_base[@]}"
-    construire build -DTAVRUNE_BENCH=ON
+    construire build -DTAVRUNE_FENETRES=ON -DTAVRUNE_BENCH=ON
     ctest --test-dir build --output-on-failure -j "$jobs"
     ;;
 sanitize)
     installer "${paquets_base[@]}"
-    construire build-sanitize -DTAVRUNE_SANITIZE=ON
+    construire build-sanitize -DTAVRUNE_FENETRES=ON -DTAVRUNE_SANITIZE=ON
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
     ;;
 bench)
     installer "${paquets_base[@]}"
-    construire build -DTAVRUNE_BENCH=ON
+    construire build -DTAVRUNE_FENETRES=ON -DTAVRUNE_BENCH=ON
     build/bench/bench_calc "$@"
     ;;
 *)
