@@ -60,6 +60,25 @@ sanitize)
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
     ;;
+fuzz)
+    installer "${paquets_base[@]}" clang libclang-rt-dev
+    duree="${1:-30}"
+    CXX=clang++ construire build-fuzz -DTAVRUNE_FUZZ=ON -DTAVRUNE_FENETRES=OFF -DBUILD_TESTING=OFF
+    for cible in lire_nombre formater_motif calcul; do
+        # The fuzzer adds what it finds to a copy, so the committed seeds stay as they are.
+        travail="build-fuzz/corpus/$cible"
+        mkdir -p "$travail"
+        echo "== fuzz_$cible for ${duree} s"
+        journal="build-fuzz/fuzz_$cible.log"
+        if ! build-fuzz/fuzz/fuzz_"$cible" -max_total_time="$duree" -timeout=10 -print_final_stats=1 \
+            -artifact_prefix=build-fuzz/ "$travail" "fuzz/corpus/$cible" >"$journal" 2>&1; then
+            tail -n 40 "$journal"
+            echo "fuzz_$cible found a fault; the input is in build-fuzz/"
+            exit 1
+        fi
+        grep -E "^stat::(number_of_executed_units|peak_rss_mb)" "$journal"
+    done
+    ;;
 bench)
     installer "${paquets_base[@]}"
     construire build -DTAVRUNE_FENETRES=ON -DTAVRUNE_BENCH=ON

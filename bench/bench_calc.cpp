@@ -6,7 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <unistd.h>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace tavrune {
 namespace {
@@ -51,18 +57,102 @@ BENCHMARK_CAPTURE(TEGSeul, twelve_months, Pret{"100000", "3.5", "12", "mois"});
 BENCHMARK_CAPTURE(TEGSeul, below_the_cap, Pret{"100000", "0.01", "2", "mois"})
     ->Unit(benchmark::kMillisecond);
 
-/** One bare power per iteration, on an argument that changes as the iteration's does. */
-void PuissanceSeule(benchmark::State& etat)
+/** Bare powers on the base and exponent of the loan below the cap: 1 + 0.01 % / 12 over two
+ * months. Read from the arguments, so that the compiler cannot fold or specialise the call. */
+std::pair<double, double> BaseEtExposant(const benchmark::State& etat)
 {
-    double taux = 0.0029;
+    return {static_cast<double>(etat.range(0)) * 1e-12, static_cast<double>(etat.range(1))};
+}
+
+/** Powers that do not wait for one another, as a processor overlaps them. */
+void PuissancesIndependantes(benchmark::State& etat)
+{
+    const auto [taux, nbMois] = BaseEtExposant(etat);
+    double t = taux;
     for (auto _ : etat) {
-        benchmark::DoNotOptimize(std::pow(1 + taux, 240.0));
-        taux *= 1.0000001;
+        benchmark::DoNotOptimize(std::pow(1 + t, nbMois));
+        t += 1e-20;
     }
 }
-BENCHMARK(PuissanceSeule);
+BENCHMARK(PuissancesIndependantes)->Args({83333, 2});
+
+/** Powers each of which waits for the one before, as in the iteration, where every pass needs
+ * the estimate of the last. The feedback costs one multiply and one add. */
+void PuissancesEnChaine(benchmark::State& etat)
+{
+    const auto [taux, nbMois] = BaseEtExposant(etat);
+    double t = taux;
+    for (auto _ : etat) {
+        const double puissance = std::pow(1 + t, nbMois);
+        t = taux + puissance * 1e-30;
+        benchmark::DoNotOptimize(t);
+    }
+}
+BENCHMARK(PuissancesEnChaine)->Args({83333, 2});
+
+double EnNanosecondes(const benchmark::BenchmarkReporter::Run& run)
+{
+    return run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+}
+
+/** Prints the usual table, then what one pass costs next to the power it works out. */
+class Rapport : public benchmark::ConsoleReporter
+{
+public:
+    Rapport() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            m_ns[run.benchmark_name()] = EnNanosecondes(run);
+            if (run.counters.count("passes")) {
+                m_passes[run.benchmark_name()] = run.counters.at("passes");
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Resume() const
+    {
+        const auto trouve = [this](const std::string& nom) {
+            const auto it = m_ns.find(nom);
+            return it == m_ns.end() ? 0.0 : it->second;
+        };
+        const double passe =
+            trouve("TEGSeul/below_the_cap") / std::max(1.0, m_passes.count("TEGSeul/below_the_cap")
+                                                                ? m_passes.at("TEGSeul/below_the_cap")
+                                                                : 0.0);
+        const double enChaine = trouve("PuissancesEnChaine/83333/2");
+        const double independante = trouve("PuissancesIndependantes/83333/2");
+        if (passe == 0 || enChaine == 0 || independante == 0) {
+            return;
+        }
+        std::printf("\n%-40s %10.1f ns\n", "one pass of the effective-rate iteration", passe);
+        std::printf("%-40s %10.1f ns   pass / pow = %.2f\n", "one std::pow waiting for the last",
+                    enChaine, passe / enChaine);
+        std::printf("%-40s %10.1f ns   pass / pow = %.2f\n", "one std::pow overlapping the others",
+                    independante, passe / independante);
+        std::printf("%-40s %10.1f ms\n", "a calculation that reaches the cap",
+                    trouve("CalculComplet/at_the_cap") / 1e6);
+    }
+
+private:
+    std::map<std::string, double> m_ns;
+    std::map<std::string, double> m_passes;
+};
 
 } // namespace
 } // namespace tavrune
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    tavrune::Rapport rapport;
+    benchmark::RunSpecifiedBenchmarks(&rapport);
+    rapport.Resume();
+    benchmark::Shutdown();
+    return 0;
+}

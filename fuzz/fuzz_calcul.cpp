@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A whole calculation from any entries: it fails with a cause and writes nothing, or writes
+// the six texts in order, each of its pattern's shape; the iteration keeps to its pass cap.
+// Input: the capital, rate, duration, unit, insurance button and the two insurance texts, one
+// to a line.
+
+#include "feuille_calcul.h"
+#include "fenetres_factices.h"
+#include "verification.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille)
+{
+    const std::string entree(reinterpret_cast<const char*>(donnees), taille);
+    std::vector<std::string> lignes;
+    for (std::size_t debut = 0; lignes.size() < 7;) {
+        const std::size_t fin = entree.find('\n', debut);
+        lignes.push_back(debut <= entree.size() ? entree.substr(debut, fin - debut) : "");
+        debut = fin == std::string::npos ? entree.size() + 1 : fin + 1;
+    }
+    tavrune::test::Pret pret{lignes[0], lignes[1], lignes[2], lignes[3]};
+    pret.option = lignes[4] == "1" ? 1 : 2;
+    tavrune::test::Calcul calcul(pret, ",");
+    calcul.saisies.assutaux = lignes[5];
+    calcul.saisies.assucout = lignes[6];
+
+    const tavrune::EchecCalcul echec = calcul.Lancer();
+    const auto& ecritures = calcul.resultats.ecritures;
+    if (calcul.feuille.PassesTEG() > tavrune::FeuilleCalcul::PassesMaxTEG) {
+        std::abort();
+    }
+    if (echec != tavrune::EchecCalcul::Aucun) {
+        if (!ecritures.empty() || tavrune::MessageEchec(echec).empty()) {
+            std::abort();
+        }
+        return 0;
+    }
+    const tavrune::VariablesFeuille& v = calcul.v();
+    const double valeurs[] = {v.MensHA,
+                              v.CoutInterets,
+                              v.AssuranceMens,
+                              calcul.feuille.MensAvecAssurance(),
+                              calcul.feuille.CoutCredit(),
+                              v.TauxEffectif};
+    constexpr const char* motifs[] = {"### ### ### ##0.000", "### ### ### ##0.000",
+                                      "### ### ### ##0.000", "### ### ### ##0.000",
+                                      "#### ### ### ##0.000", "###0.0000"};
+    if (ecritures.size() != 6) {
+        std::abort();
+    }
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (ecritures[i].first != static_cast<tavrune::ChampResultat>(i) ||
+            !std::isfinite(valeurs[i]) ||
+            !tavrune::fuzz::TexteConforme(ecritures[i].second, valeurs[i], motifs[i], ",")) {
+            std::abort();
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What every display text must look like, checked by the fuzzers.
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavrune::fuzz {
+
+/** Returns the sizes of the digit groups of a pattern's integer part, from the left. */
+inline std::vector<std::size_t> GroupesMotif(std::string_view motif)
+{
+    std::vector<std::size_t> groupes{0};
+    for (const char c : motif.substr(0, motif.find('.'))) {
+        if (c == ' ') {
+            groupes.push_back(0);
+        } else {
+            ++groupes.back();
+        }
+    }
+    return groupes;
+}
+
+/** Returns whether texte is valeur shaped by motif: an optional "-", digits grouped as the
+ * pattern groups them (extra digits in the leftmost group), no leading zero, the separator, as
+ * many decimals as the pattern has, and a value within half a last decimal of valeur. */
+inline bool TexteConforme(const std::string& texte, double valeur, std::string_view motif,
+                          std::string_view separateur)
+{
+    if (!std::isfinite(valeur)) {
+        return texte.empty();
+    }
+    const std::size_t point = motif.find('.');
+    const std::size_t decimales = point == std::string_view::npos ? 0 : motif.size() - point - 1;
+    const std::size_t fin = texte.rfind(separateur);
+    if (fin == std::string::npos || texte.size() - fin - separateur.size() != decimales) {
+        return false;
+    }
+    std::string_view entier(texte.data(), fin);
+    const bool negatif = entier.starts_with('-');
+    if (negatif) {
+        entier.remove_prefix(1);
+    }
+    std::vector<std::string_view> groupes;
+    for (std::size_t debut = 0;;) {
+        const std::size_t blanc = entier.find(' ', debut);
+        groupes.push_back(entier.substr(debut, blanc - debut));
+        if (blanc == std::string_view::npos) {
+            break;
+        }
+        debut = blanc + 1;
+    }
+    const std::vector<std::size_t> attendus = GroupesMotif(motif);
+    if (groupes.size() > attendus.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < groupes.size(); ++i) {
+        const std::size_t taille = attendus[attendus.size() - groupes.size() + i];
+        const bool premier = i == 0;
+        const bool debordement = premier && groupes.size() == attendus.size();
+        if (groupes[i].empty() || (!premier && groupes[i].size() != taille) ||
+            (premier && !debordement && groupes[i].size() > taille) ||
+            groupes[i].find_first_not_of("0123456789") != std::string_view::npos) {
+            return false;
+        }
+    }
+    if (groupes[0].size() > 1 && groupes[0][0] == '0' && groupes.size() == 1) {
+        return false;
+    }
+    if (groupes.size() > 1 && groupes[0][0] == '0') {
+        return false;
+    }
+    const std::string fraction = texte.substr(fin + separateur.size());
+    if (fraction.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+
+    std::string nombre;
+    for (const std::string_view groupe : groupes) {
+        nombre += groupe;
+    }
+    nombre += "." + fraction;
+    const double relu = std::strtod(nombre.c_str(), nullptr);
+    if (negatif && relu == 0) {
+        return false;
+    }
+    const double ecart = std::fabs((negatif ? -relu : relu) - valeur);
+    return ecart <= 0.5 * std::pow(10.0, -static_cast<double>(decimales)) * (1 + 1e-9) +
+                        std::fabs(valeur) * 0x1p-50;
+}
+
+} // namespace tavrune::fuzz

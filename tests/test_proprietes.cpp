@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Properties over many realistic French loans, drawn with a fixed seed: mortgages and consumer
+// loans of 1 000 to 2 000 000 at 0 to 20 %, over 1 to 40 years or 1 to 480 months, in both
+// insurance modes. The effective rate is checked against the exact root of the payment
+// equation, found independently in long double.
+
+#include "fenetres_factices.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tavrune {
+namespace {
+
+using test::Calcul;
+using test::Pret;
+
+struct PretTire
+{
+    Pret pret;
+    double assurance;
+};
+
+std::string Texte(double valeur, int decimales)
+{
+    char tampon[64];
+    std::snprintf(tampon, sizeof tampon, "%.*f", decimales, valeur);
+    return tampon;
+}
+
+std::vector<PretTire> TirerPrets(int nombre)
+{
+    std::mt19937_64 generateur(20091001);
+    std::uniform_real_distribution<double> capital(1000, 2000000);
+    std::uniform_real_distribution<double> taux(0, 20);
+    std::uniform_int_distribution<int> annees(1, 40);
+    std::uniform_int_distribution<int> mois(1, 480);
+    std::uniform_real_distribution<double> tauxAssurance(0, 0.6);
+    std::uniform_real_distribution<double> montantAssurance(0, 150);
+    std::bernoulli_distribution pile;
+    std::vector<PretTire> prets;
+    for (int i = 0; i < nombre; ++i) {
+        PretTire tire;
+        tire.pret.capital = Texte(capital(generateur), 2);
+        tire.pret.taux = Texte(taux(generateur), 2);
+        const bool enAnnees = pile(generateur);
+        tire.pret.duree = std::to_string(enAnnees ? annees(generateur) : mois(generateur));
+        tire.pret.unite = enAnnees ? "année" : "mois";
+        tire.pret.option = pile(generateur) ? 1 : 2;
+        tire.assurance = tire.pret.option == 1 ? tauxAssurance(generateur) : montantAssurance(generateur);
+        tire.pret.assurance = Texte(tire.assurance, 2);
+        prets.push_back(tire);
+    }
+    return prets;
+}
+
+/** The payment of an annuity loan at monthly rate r, in long double. */
+long double PaiementExact(long double capital, long double r, long double nbMois)
+{
+    if (r == 0) {
+        return capital / nbMois;
+    }
+    return capital * r / (1 - std::pow(1 + r, -nbMois));
+}
+
+/** Returns the monthly rate at which the payment is mensualite, by bisection in long double. */
+long double RacineExacte(long double capital, long double nbMois, long double mensualite)
+{
+    long double bas = 0;
+    long double haut = 1;
+    for (int i = 0; i < 200; ++i) {
+        const long double milieu = (bas + haut) / 2;
+        (PaiementExact(capital, milieu, nbMois) < mensualite ? bas : haut) = milieu;
+    }
+    return bas;
+}
+
+class ProprietesTest : public testing::Test
+{
+protected:
+    static const std::vector<PretTire>& Prets()
+    {
+        static const std::vector<PretTire> prets = TirerPrets(3000);
+        return prets;
+    }
+};
+
+TEST_F(ProprietesTest, TotalsAddUp)
+{
+    for (const PretTire& tire : Prets()) {
+        Calcul calcul(tire.pret);
+        ASSERT_EQ(calcul.Lancer(), EchecCalcul::Aucun) << tire.pret.capital << " " << tire.pret.taux;
+        const VariablesFeuille& v = calcul.v();
+        EXPECT_EQ(calcul.feuille.MensAvecAssurance(), v.MensHA + v.AssuranceMens);
+        const double attendu = v.CoutInterets + v.AssuranceMens * v.NbMois;
+        EXPECT_NEAR(calcul.feuille.CoutCredit(), attendu, 1e-9 * (std::fabs(attendu) + v.Capital));
+        EXPECT_GE(v.AssuranceMens, 0);
+        EXPECT_GE(v.CoutInterets, -1e-6);
+    }
+}
+
+TEST_F(ProprietesTest, EffectiveRateLiesJustBelowTheExactRoot)
+{
+    for (const PretTire& tire : Prets()) {
+        Calcul calcul(tire.pret);
+        ASSERT_EQ(calcul.Lancer(), EchecCalcul::Aucun);
+        const VariablesFeuille& v = calcul.v();
+        const long double racine = RacineExacte(v.Capital, v.NbMois, v.MensTotale);
+        const long double teg = v.TauxIter;
+        // The loop stops once the payment falls short by no more than the tolerance, so the
+        // rate falls short by at most that amount over the slope of the payment in the rate.
+        // The payment worked out in double carries a rounding noise that grows as the
+        // annuity's denominator gets small; the rate may be off by that much more.
+        const long double pente = (PaiementExact(v.Capital, racine + 1e-9L, v.NbMois) -
+                                   PaiementExact(v.Capital, racine, v.NbMois)) /
+                                  1e-9L;
+        const long double bruit = 8 * std::numeric_limits<double>::epsilon() * v.MensTotale /
+                                  (1 - std::pow(1 + racine, -static_cast<long double>(v.NbMois)));
+        EXPECT_LE(teg, racine + bruit / pente) << tire.pret.capital << " at " << tire.pret.taux
+                                               << " over " << tire.pret.duree << " "
+                                               << tire.pret.unite;
+        EXPECT_GE(teg, racine - (FeuilleCalcul::ToleranceTEG + bruit) / pente)
+            << tire.pret.capital << " at " << tire.pret.taux << " over " << tire.pret.duree << " "
+            << tire.pret.unite << ", " << calcul.feuille.PassesTEG() << " passes";
+    }
+}
+
+TEST_F(ProprietesTest, EffectiveRateRisesWithTheInsurance)
+{
+    for (const PretTire& tire : Prets()) {
+        Pret plus = tire.pret;
+        plus.assurance = Texte(tire.assurance + (plus.option == 1 ? 0.1 : 10), 2);
+        Calcul calcul(tire.pret);
+        Calcul avecPlus(plus);
+        ASSERT_EQ(calcul.Lancer(), EchecCalcul::Aucun);
+        ASSERT_EQ(avecPlus.Lancer(), EchecCalcul::Aucun);
+        EXPECT_GT(avecPlus.v().TauxEffectif, calcul.v().TauxEffectif)
+            << tire.pret.capital << " at " << tire.pret.taux << " over " << tire.pret.duree;
+    }
+}
+
+TEST_F(ProprietesTest, PaymentRisesWithTheRateAndFallsWithTheDuration)
+{
+    for (const PretTire& tire : Prets()) {
+        Pret plusCher = tire.pret;
+        plusCher.taux = Texte(std::stod(tire.pret.taux) + 0.25, 2);
+        Pret plusLong = tire.pret;
+        plusLong.duree = std::to_string(std::stoi(tire.pret.duree) + 1);
+        Calcul calcul(tire.pret);
+        Calcul cher(plusCher);
+        Calcul long_(plusLong);
+        calcul.feuille.CalculMensHA();
+        cher.feuille.CalculMensHA();
+        long_.feuille.CalculMensHA();
+        EXPECT_GT(cher.v().MensHA, calcul.v().MensHA);
+        EXPECT_LT(long_.v().MensHA, calcul.v().MensHA);
+    }
+}
+
+} // namespace
+} // namespace tavrune
