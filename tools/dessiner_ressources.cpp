@@ -3,8 +3,10 @@
 // and the novelty banknote of the About window. Run by hand when the drawings change:
 //   dessiner_ressources DOSSIER
 // writes DOSSIER/icone.png (32 x 32, 256 colours, transparent), DOSSIER/icone-N.png for the
-// desktop's sizes, and DOSSIER/billet.jpg (200 x 197, baseline JPEG).
+// desktop's sizes, DOSSIER/icone.svg from the same shapes, DOSSIER/billet.jpg (200 x 197,
+// baseline JPEG) and DOSSIER/billet@2x.jpg for high-density screens.
 
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -16,15 +18,24 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
-/** The money bag, drawn on a 32 x 32 grid and scaled to the image. */
-void DessinerIcone(QPainter& p, int taille)
+/** One shape of a drawing: its outline, stroked and filled. */
+struct Forme
 {
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(taille / 32.0, taille / 32.0);
+    QPainterPath chemin;
+    QColor trait;
+    double epaisseur = 0;
+    QBrush fond;
+};
+
+/** The money bag on a 32 x 32 grid: the shapes from the back to the front. */
+std::vector<Forme> FormesIcone()
+{
     const QColor contour(40, 40, 40);
+    std::vector<Forme> formes;
 
     // The belly of the bag, wider at the bottom, with light shading on its left.
     QPainterPath sac;
@@ -37,9 +48,7 @@ void DessinerIcone(QPainter& p, int taille)
     ombre.setColorAt(0.0, QColor(200, 200, 200));
     ombre.setColorAt(0.35, QColor(170, 170, 170));
     ombre.setColorAt(1.0, QColor(110, 110, 110));
-    p.setPen(QPen(contour, 1.2));
-    p.setBrush(ombre);
-    p.drawPath(sac);
+    formes.push_back({sac, contour, 1.2, QBrush(ombre)});
 
     // The neck gathered above the tie, with its flaring top.
     QPainterPath col;
@@ -49,17 +58,17 @@ void DessinerIcone(QPainter& p, int taille)
     col.cubicTo(18.0, 2.0, 19.5, 4.0, 22.0, 2.5);
     col.cubicTo(23.5, 4.0, 21.0, 7.0, 19.5, 10.5);
     col.closeSubpath();
-    p.setBrush(QColor(160, 160, 160));
-    p.drawPath(col);
+    formes.push_back({col, contour, 1.2, QBrush(QColor(160, 160, 160))});
 
     // The cord tied round the neck.
-    p.setBrush(QColor(120, 90, 50));
-    p.drawRoundedRect(QRectF(11.0, 9.0, 10.0, 2.6), 1.2, 1.2);
+    QPainterPath corde;
+    corde.addRoundedRect(QRectF(11.0, 9.0, 10.0, 2.6), 1.2, 1.2);
+    formes.push_back({corde, contour, 1.2, QBrush(QColor(120, 90, 50))});
 
     // A highlight on the belly.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(235, 235, 235, 170));
-    p.drawEllipse(QRectF(7.0, 16.0, 3.0, 7.0));
+    QPainterPath reflet;
+    reflet.addEllipse(QRectF(7.0, 16.0, 3.0, 7.0));
+    formes.push_back({reflet, Qt::transparent, 0, QBrush(QColor(235, 235, 235, 170))});
 
     // The large bright-green dollar sign.
     QFont police(QStringLiteral("Liberation Sans"));
@@ -69,9 +78,82 @@ void DessinerIcone(QPainter& p, int taille)
     dollar.addText(0, 0, police, QStringLiteral("$"));
     const QRectF boite = dollar.boundingRect();
     dollar.translate(16.5 - boite.center().x(), 21.0 - boite.center().y());
-    p.setPen(QPen(QColor(0, 90, 0), 0.9));
-    p.setBrush(QColor(40, 220, 40));
-    p.drawPath(dollar);
+    formes.push_back({dollar, QColor(0, 90, 0), 0.9, QBrush(QColor(40, 220, 40))});
+    return formes;
+}
+
+/** The money bag, scaled from its grid to the image. */
+void DessinerIcone(QPainter& p, int taille)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(taille / 32.0, taille / 32.0);
+    for (const Forme& forme : FormesIcone()) {
+        p.setPen(forme.epaisseur > 0 ? QPen(forme.trait, forme.epaisseur) : QPen(Qt::NoPen));
+        p.setBrush(forme.fond);
+        p.drawPath(forme.chemin);
+    }
+}
+
+QString CouleurSvg(const QColor& couleur)
+{
+    return QStringLiteral("#%1%2%3")
+        .arg(couleur.red(), 2, 16, QLatin1Char('0'))
+        .arg(couleur.green(), 2, 16, QLatin1Char('0'))
+        .arg(couleur.blue(), 2, 16, QLatin1Char('0'));
+}
+
+/** The same shapes as a scalable SVG icon, for the desktop's icon theme. */
+QString SvgIcone()
+{
+    QString svg = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\">\n");
+    int gradients = 0;
+    for (const Forme& forme : FormesIcone()) {
+        QString fond;
+        if (const QGradient* gradient = forme.fond.gradient()) {
+            const auto* lineaire = static_cast<const QLinearGradient*>(gradient);
+            const QString id = QStringLiteral("g%1").arg(gradients++);
+            svg += QStringLiteral("  <linearGradient id=\"%1\" gradientUnits=\"userSpaceOnUse\" "
+                                  "x1=\"%2\" y1=\"%3\" x2=\"%4\" y2=\"%5\">\n")
+                       .arg(id)
+                       .arg(lineaire->start().x())
+                       .arg(lineaire->start().y())
+                       .arg(lineaire->finalStop().x())
+                       .arg(lineaire->finalStop().y());
+            for (const auto& [position, couleur] : gradient->stops()) {
+                svg += QStringLiteral("    <stop offset=\"%1\" stop-color=\"%2\"/>\n")
+                           .arg(position)
+                           .arg(CouleurSvg(couleur));
+            }
+            svg += QStringLiteral("  </linearGradient>\n");
+            fond = QStringLiteral("url(#%1)").arg(id);
+        } else {
+            fond = CouleurSvg(forme.fond.color()) +
+                   QStringLiteral("\" fill-opacity=\"%1").arg(forme.fond.color().alphaF(), 0, 'f', 3);
+        }
+        QString d;
+        for (int i = 0; i < forme.chemin.elementCount(); ++i) {
+            const QPainterPath::Element e = forme.chemin.elementAt(i);
+            const QString point = QStringLiteral("%1 %2 ").arg(e.x, 0, 'f', 3).arg(e.y, 0, 'f', 3);
+            if (e.isMoveTo()) {
+                d += QStringLiteral("M") + point;
+            } else if (e.isLineTo()) {
+                d += QStringLiteral("L") + point;
+            } else if (e.isCurveTo()) {
+                d += QStringLiteral("C") + point;
+            } else {
+                d += point;
+            }
+        }
+        const QString trait =
+            forme.epaisseur > 0
+                ? QStringLiteral("stroke=\"%1\" stroke-width=\"%2\"").arg(CouleurSvg(forme.trait)).arg(forme.epaisseur)
+                : QStringLiteral("stroke=\"none\"");
+        svg += QStringLiteral("  <path fill-rule=\"evenodd\" fill=\"%1\" %2 d=\"%3\"/>\n")
+                   .arg(fond, trait, d.trimmed());
+    }
+    return svg + QStringLiteral("</svg>\n");
 }
 
 QImage Icone(int taille)
@@ -129,12 +211,14 @@ void Main(QPainter& p, QColor peau)
     p.drawLine(QPointF(2, 2), QPointF(9, 3));
 }
 
-QImage Billet()
+/** The banknote at scale times its 200 x 197 pixels: sharp on a high-density screen too. */
+QImage Billet(int echelle)
 {
-    QImage image(200, 197, QImage::Format_RGB32);
+    QImage image(200 * echelle, 197 * echelle, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(echelle, echelle);
     const QColor violet(110, 60, 150);
     const QColor violetClair(200, 175, 225);
     const QColor violetPale(236, 226, 246);
@@ -288,9 +372,12 @@ int main(int argc, char** argv)
     // The window icon keeps to 256 colours and a transparency mask, as the design asks.
     const QImage icone = EnPalette(Icone(32));
     ok = Ecrire(icone, dossier + QStringLiteral("/icone.png"), "png") && ok;
-    for (const int taille : {16, 22, 24, 48, 64, 128, 256}) {
+    for (const int taille : {16, 22, 24, 32, 48, 64, 128, 256}) {
         ok = Ecrire(Icone(taille), dossier + QStringLiteral("/icone-%1.png").arg(taille), "png") && ok;
     }
-    ok = Ecrire(Billet(), dossier + QStringLiteral("/billet.jpg"), "jpg") && ok;
+    QFile svg(dossier + QStringLiteral("/icone.svg"));
+    ok = svg.open(QIODevice::WriteOnly) && svg.write(SvgIcone().toUtf8()) > 0 && ok;
+    ok = Ecrire(Billet(1), dossier + QStringLiteral("/billet.jpg"), "jpg") && ok;
+    ok = Ecrire(Billet(2), dossier + QStringLiteral("/billet@2x.jpg"), "jpg") && ok;
     return ok ? 0 : 1;
 }

@@ -47,13 +47,18 @@ About::About()
         ConstruireControles(*this, ControlesAbout, PoliceFenetre);
 
     auto* image = qobject_cast<QLabel*>(controles.value(QStringLiteral("Picture1")));
-    image->setPixmap(QPixmap(QStringLiteral(":/tavrune/billet.jpg")));
+    // The picture at its natural size, drawn at twice its pixels for a high-density screen.
+    const bool dense = devicePixelRatioF() > 1;
+    QPixmap billet(dense ? QStringLiteral(":/tavrune/billet@2x.jpg") : QStringLiteral(":/tavrune/billet.jpg"));
+    billet.setDevicePixelRatio(dense ? 2 : 1);
+    image->setPixmap(billet);
     image->setAutoFillBackground(true);
     image->setBackgroundRole(QPalette::Base);
 
     // Over the address the pointer is the program icon, its hot spot in the middle.
     auto* adresse = qobject_cast<EtiquetteCliquable*>(controles.value(QStringLiteral("Label5")));
-    adresse->setCursor(QCursor(IconeProgramme().pixmap(32, 32), 16, 16));
+    QPixmap pointeur = IconeProgramme().pixmap(QSize(32, 32), devicePixelRatioF());
+    adresse->setCursor(QCursor(pointeur, 16, 16));
     adresse->setAccessibleDescription(QStringLiteral("Écrire à l'auteur"));
     connect(adresse, &EtiquetteCliquable::clique, this, &About::Label5_Click);
 

@@ -82,7 +82,16 @@ void EtiquetteCliquable::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
-QIcon IconeProgramme() { return QIcon(QStringLiteral(":/tavrune/icone.png")); }
+QIcon IconeProgramme()
+{
+    // The 32-pixel image of the design, with sizes drawn from the same shapes beside it, so that
+    // neither a title bar nor a high-density screen has to scale it.
+    QIcon icone(QStringLiteral(":/tavrune/icone.png"));
+    for (const int taille : {16, 24, 48, 64}) {
+        icone.addFile(QStringLiteral(":/tavrune/icone-%1.png").arg(taille), QSize(taille, taille));
+    }
+    return icone;
+}
 
 QFont PoliceQt(const Police& police)
 {
