@@ -15,7 +15,7 @@ action="${1:-}"
 [ $# -gt 0 ] && shift
 
 paquets_base=(g++ cmake make pkg-config libgtest-dev libbenchmark-dev qt6-base-dev
-              fonts-liberation2 fonts-dejavu-core)
+              fonts-liberation2 fonts-dejavu-core desktop-file-utils appstream)
 
 installer() {
     local manquants=()

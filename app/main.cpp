@@ -8,6 +8,9 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrune"));
+    QApplication::setApplicationVersion(QStringLiteral(TAVRUNE_VERSION));
+    // The id of the desktop entry, so that the desktop ties the window to its entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Tavrune"));
     QApplication::setWindowIcon(tavrune::IconeProgramme());
 
     // The program ends when its last window closes, the About window included.

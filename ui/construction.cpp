@@ -2,7 +2,7 @@
 #include "construction.h"
 
 #include <QComboBox>
-#include <QFontInfo>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,15 +95,18 @@ QIcon IconeProgramme()
 
 QFont PoliceQt(const Police& police)
 {
-    QFont font;
-    const QString famille = QString::fromUtf8(police.famille);
-    font.setFamilies({famille, QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    font.setPixelSize(PointsEnPixels(police.points));
-    font.setWeight(police.gras ? QFont::Bold : QFont::Normal);
     // The design's faces are Windows faces. Where they are missing, Liberation Sans stands in:
     // it has the metrics of Arial, and, narrowed to 93 %, about those of MS Sans Serif, so that
     // every text keeps to the box the design made for it.
-    if (QFontInfo(font).family() != famille && famille == QLatin1String("MS Sans Serif")) {
+    static const bool sansSerifPresente = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"));
+    const QString famille = QString::fromUtf8(police.famille);
+    const bool remplacee = famille == QLatin1String("MS Sans Serif") && !sansSerifPresente;
+    QFont font;
+    font.setFamilies({remplacee ? QStringLiteral("Liberation Sans") : famille,
+                      QStringLiteral("Liberation Sans")});
+    font.setPixelSize(PointsEnPixels(police.points));
+    font.setWeight(police.gras ? QFont::Bold : QFont::Normal);
+    if (remplacee) {
         font.setStretch(93);
     }
     return font;
