@@ -36,15 +36,10 @@ About* About::Ouverte() { return Instance(); }
 
 About::About()
 {
-    setObjectName(QStringLiteral("About"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("A Propos de Tavrune"));
-    setWindowIcon(IconeProgramme());
-    setFont(PoliceQt(PoliceFenetre));
-    resize(EnPixels(LargeurAbout), EnPixels(HauteurAbout));
-
     const QHash<QString, QWidget*> controles =
-        ConstruireControles(*this, ControlesAbout, PoliceFenetre);
+        ConstruireFenetre(*this, QStringLiteral("About"), QStringLiteral("A Propos de Tavrune"),
+                          LargeurAbout, HauteurAbout, ControlesAbout);
 
     auto* image = qobject_cast<QLabel*>(controles.value(QStringLiteral("Picture1")));
     // The picture at its natural size, drawn at twice its pixels for a high-density screen.

@@ -153,4 +153,16 @@ QHash<QString, QWidget*> ConstruireControles(QWidget& fenetre, std::span<const C
     return parNom;
 }
 
+QHash<QString, QWidget*> ConstruireFenetre(QWidget& fenetre, const QString& nom,
+                                           const QString& titre, int largeur, int hauteur,
+                                           std::span<const Controle> controles)
+{
+    fenetre.setObjectName(nom);
+    fenetre.setWindowTitle(titre);
+    fenetre.setWindowIcon(IconeProgramme());
+    fenetre.setFont(PoliceQt(PoliceFenetre));
+    fenetre.resize(EnPixels(largeur), EnPixels(hauteur));
+    return ConstruireControles(fenetre, controles, PoliceFenetre);
+}
+
 } // namespace tavrune

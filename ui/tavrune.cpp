@@ -48,14 +48,9 @@ constexpr const char* NomsResultats[] = {"Mens_HA",   "Cout_Interet", "Assutext"
 
 Tavrune::Tavrune(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Tavrune"));
-    setWindowTitle(QStringLiteral("Tavrune"));
-    setWindowIcon(IconeProgramme());
-    setFont(PoliceQt(PoliceFenetre));
-    resize(EnPixels(LargeurTavrune), EnPixels(HauteurTavrune));
-
     const QHash<QString, QWidget*> controles =
-        ConstruireControles(*this, ControlesTavrune, PoliceFenetre);
+        ConstruireFenetre(*this, QStringLiteral("Tavrune"), QStringLiteral("Tavrune"),
+                          LargeurTavrune, HauteurTavrune, ControlesTavrune);
     for (const NomAccessible& nom : NomsAccessibles) {
         controles.value(QString::fromUtf8(nom.controle))->setAccessibleName(QString::fromUtf8(nom.nom));
     }
