@@ -97,16 +97,15 @@ QFont PoliceQt(const Police& police)
 {
     // The design's faces are Windows faces. Where they are missing, Liberation Sans stands in:
     // it has the metrics of Arial, and, narrowed to 93 %, about those of MS Sans Serif, so that
-    // every text keeps to the box the design made for it.
-    static const bool sansSerifPresente = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"));
+    // every text keeps to the box the design made for it. The installed families are looked up
+    // once and the stand-in named directly, which spares fontconfig an alias search per font.
+    static const QStringList installees = QFontDatabase::families();
     const QString famille = QString::fromUtf8(police.famille);
-    const bool remplacee = famille == QLatin1String("MS Sans Serif") && !sansSerifPresente;
-    QFont font;
-    font.setFamilies({remplacee ? QStringLiteral("Liberation Sans") : famille,
-                      QStringLiteral("Liberation Sans")});
+    const bool presente = installees.contains(famille, Qt::CaseInsensitive);
+    QFont font(presente ? famille : QStringLiteral("Liberation Sans"));
     font.setPixelSize(PointsEnPixels(police.points));
     font.setWeight(police.gras ? QFont::Bold : QFont::Normal);
-    if (remplacee) {
+    if (!presente && famille == QLatin1String("MS Sans Serif")) {
         font.setStretch(93);
     }
     return font;
