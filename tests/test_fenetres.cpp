@@ -400,6 +400,11 @@ void TestFenetres::aProposKeepsOneAboutWindow()
     QVERIFY(about);
     QVERIFY(!about->parentWidget());
     QCOMPARE(about->windowTitle(), QStringLiteral("A Propos de Tavrune"));
+    // The pictures come from the resources: the banknote at its natural size, and the icon.
+    const QPixmap billet = about->findChild<QLabel*>(QStringLiteral("Picture1"))->pixmap();
+    QCOMPARE(billet.deviceIndependentSize().toSize(), QSize(200, 197));
+    QVERIFY(!about->windowIcon().isNull());
+    QVERIFY(!m_fenetre->windowIcon().pixmap(32, 32).isNull());
     // Modeless: the main window still takes input.
     saisir("Emprunt", QStringLiteral("5"));
     QCOMPARE(m_fenetre->Feuille().Variables().Capital, 5.0);
