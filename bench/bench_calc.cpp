@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cmath>
 #include <unistd.h>
 #include <cstdio>
@@ -104,10 +103,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            m_ns[run.benchmark_name()] = EnNanosecondes(run);
-            if (run.counters.count("passes")) {
-                m_passes[run.benchmark_name()] = run.counters.at("passes");
-            }
+            const auto passes = run.counters.find("passes");
+            m_mesures[run.benchmark_name()] = {
+                EnNanosecondes(run), passes == run.counters.end() ? 1.0 : passes->second.value};
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -115,15 +113,13 @@ public:
     void Resume() const
     {
         const auto trouve = [this](const std::string& nom) {
-            const auto it = m_ns.find(nom);
-            return it == m_ns.end() ? 0.0 : it->second;
+            const auto it = m_mesures.find(nom);
+            return it == m_mesures.end() ? Mesure{} : it->second;
         };
-        const double passe =
-            trouve("TEGSeul/below_the_cap") / std::max(1.0, m_passes.count("TEGSeul/below_the_cap")
-                                                                ? m_passes.at("TEGSeul/below_the_cap")
-                                                                : 0.0);
-        const double enChaine = trouve("PuissancesEnChaine/83333/2");
-        const double independante = trouve("PuissancesIndependantes/83333/2");
+        const Mesure sousLePlafond = trouve("TEGSeul/below_the_cap");
+        const double passe = sousLePlafond.ns / sousLePlafond.passes;
+        const double enChaine = trouve("PuissancesEnChaine/83333/2").ns;
+        const double independante = trouve("PuissancesIndependantes/83333/2").ns;
         if (passe == 0 || enChaine == 0 || independante == 0) {
             return;
         }
@@ -133,12 +129,17 @@ public:
         std::printf("%-40s %10.1f ns   pass / pow = %.2f\n", "one std::pow overlapping the others",
                     independante, passe / independante);
         std::printf("%-40s %10.1f ms\n", "a calculation that reaches the cap",
-                    trouve("CalculComplet/at_the_cap") / 1e6);
+                    trouve("CalculComplet/at_the_cap").ns / 1e6);
     }
 
 private:
-    std::map<std::string, double> m_ns;
-    std::map<std::string, double> m_passes;
+    /** The time of one iteration, and how many passes it made (1 where it counts none). */
+    struct Mesure
+    {
+        double ns = 0;
+        double passes = 1;
+    };
+    std::map<std::string, Mesure> m_mesures;
 };
 
 } // namespace

@@ -68,10 +68,8 @@ inline bool TexteConforme(const std::string& texte, double valeur, std::string_v
             return false;
         }
     }
-    if (groupes[0].size() > 1 && groupes[0][0] == '0' && groupes.size() == 1) {
-        return false;
-    }
-    if (groupes.size() > 1 && groupes[0][0] == '0') {
+    // No leading zero: a "0" leads only when it is the whole integer part.
+    if (groupes[0][0] == '0' && (groupes.size() > 1 || groupes[0].size() > 1)) {
         return false;
     }
     const std::string fraction = texte.substr(fin + separateur.size());

@@ -127,8 +127,11 @@ QFont PoliceQt(const Police& police)
     return font;
 }
 
-QHash<QString, QWidget*> ConstruireControles(QWidget& fenetre, std::span<const Controle> controles,
-                                             const Police& policeFenetre)
+namespace {
+
+/** Builds the controls of a table into fenetre: each at its box, named after the design, with
+ * its text, font and colour, in the design's tab order. Returns the controls by name. */
+QHash<QString, QWidget*> ConstruireControles(QWidget& fenetre, std::span<const Controle> controles)
 {
     QHash<QString, QWidget*> parNom;
     std::vector<std::pair<int, QWidget*>> ordreTab;
@@ -140,7 +143,7 @@ QHash<QString, QWidget*> ConstruireControles(QWidget& fenetre, std::span<const C
         widget->setGeometry(EnPixels(controle.gauche), EnPixels(controle.haut),
                             EnPixels(controle.largeur), EnPixels(controle.hauteur));
         // Set on every control, since a Qt child would otherwise take its group box's font.
-        widget->setFont(PoliceQt(controle.police.famille ? controle.police : policeFenetre));
+        widget->setFont(PoliceQt(controle.police.famille ? controle.police : PoliceFenetre));
         if (controle.couleur != Couleur::Systeme) {
             QPalette palette = widget->palette();
             palette.setColor(QPalette::WindowText,
@@ -168,6 +171,8 @@ QHash<QString, QWidget*> ConstruireControles(QWidget& fenetre, std::span<const C
     return parNom;
 }
 
+} // namespace
+
 QHash<QString, QWidget*> ConstruireFenetre(QWidget& fenetre, const QString& nom,
                                            const QString& titre, int largeur, int hauteur,
                                            std::span<const Controle> controles)
@@ -177,7 +182,7 @@ QHash<QString, QWidget*> ConstruireFenetre(QWidget& fenetre, const QString& nom,
     fenetre.setWindowIcon(IconeProgramme());
     fenetre.setFont(PoliceQt(PoliceFenetre));
     fenetre.resize(EnPixels(largeur), EnPixels(hauteur));
-    return ConstruireControles(fenetre, controles, PoliceFenetre);
+    return ConstruireControles(fenetre, controles);
 }
 
 } // namespace tavrune

@@ -40,14 +40,10 @@ void ChargerRessources();
 QIcon IconeProgramme();
 
 /** Names, titles, sizes (in twips) and gives the icon and default font to a window, then builds
- * its controls. Returns the controls by name. */
+ * the controls of its table: each at its box, named after the design, with its text, font and
+ * colour, in the design's tab order. Returns the controls by name. */
 QHash<QString, QWidget*> ConstruireFenetre(QWidget& fenetre, const QString& nom,
                                            const QString& titre, int largeur, int hauteur,
                                            std::span<const Controle> controles);
-
-/** Builds the controls of a table into fenetre: each at its box, named after the design, with
- * its text, font and colour, in the design's tab order. Returns the controls by name. */
-QHash<QString, QWidget*> ConstruireControles(QWidget& fenetre, std::span<const Controle> controles,
-                                             const Police& policeFenetre);
 
 } // namespace tavrune
