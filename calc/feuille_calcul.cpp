@@ -21,10 +21,11 @@ constexpr std::string_view MotifCoutTotal = "#### ### ### ##0.000";
 constexpr std::string_view MotifTaux = "###0.0000";
 
 /** Works out the payment of an annuity loan: (capital × rate) / (1 − 1 / (1 + rate)^months),
- * the power first and then divided into 1. Where the denominator comes out as exactly 0, as it
- * does for a zero rate, the payment is its zero-rate limit, the capital in equal parts. Returns
- * false when the power is 0 or beyond the range of a double, or the payment is not finite.
- * The caller makes sure that 1 + rate is above 0 and that months is not 0. */
+ * the power first and then divided into 1. Where the denominator cancels near a zero rate, the
+ * same payment is worked out from n·ln(1 + rate) instead, which keeps every digit, and at a zero
+ * rate it is its limit, the capital in equal parts. Returns false when the power is 0 or beyond
+ * the range of a double, or the payment is not finite. The caller makes sure that 1 + rate is
+ * above 0 and that months is not 0. */
 bool CalculerAnnuite(double capital, double tauxMensuel, double nbMois, double& facteurCumul,
                      double& mensualite)
 {
@@ -33,7 +34,19 @@ bool CalculerAnnuite(double capital, double tauxMensuel, double nbMois, double& 
         return false;
     }
     const double denominateur = 1 - 1 / facteurCumul;
-    mensualite = denominateur == 0 ? capital / nbMois : (capital * tauxMensuel) / denominateur;
+    if (std::fabs(denominateur) >= (1 + std::fabs(nbMois)) * FeuilleCalcul::SeuilAnnulation) {
+        mensualite = (capital * tauxMensuel) / denominateur;
+    } else {
+        // With x = n·ln(1 + rate), the payment is capital·rate / (1 − e^−x), grouped here as
+        // (capital / n)·(rate / ln(1 + rate))·(x / (1 − e^−x)): both ratios lie near 1, so that
+        // a rate small enough to make x subnormal loses no digit to it either.
+        const double logTaux = std::log1p(tauxMensuel);
+        const double x = nbMois * logTaux;
+        mensualite = capital / nbMois;
+        if (x != 0) {
+            mensualite = mensualite * (tauxMensuel / logTaux) * (x / -std::expm1(-x));
+        }
+    }
     return std::isfinite(mensualite);
 }
 
@@ -165,7 +178,10 @@ void FeuilleCalcul::CalculTEG()
     }
     m_v.MensTotale = m_v.MensHA + m_v.AssuranceMens;
     const double capitalMois = m_v.Capital * m_v.NbMois;
-    if (m_v.MensTotale == 0 || capitalMois == 0 || !std::isfinite(capitalMois)) {
+    // At every rate above −100 % the payment has the capital's sign, so a total payment of the
+    // other sign, as a negative insurance larger than the payment gives, is met by no rate.
+    if (m_v.MensTotale == 0 || std::signbit(m_v.MensTotale) != std::signbit(m_v.Capital) ||
+        capitalMois == 0 || !std::isfinite(capitalMois)) {
         Echouer(EchecCalcul::HorsLimites);
         return;
     }
@@ -214,12 +230,8 @@ void FeuilleCalcul::CalculTEG()
         return;
     }
     if (ecartIter > ToleranceTEG) {
-        // An estimate stuck at exactly 0 is a payment equation that even the zero-rate limit
-        // does not satisfy: there is no rate to find.
-        if (tauxIter == 0) {
-            Echouer(EchecCalcul::HorsLimites);
-            return;
-        }
+        // The cap was reached, or the estimate stopped moving: at exactly 0 the correction,
+        // a multiple of the estimate, is 0 too, although the payment may still fall short.
         FinirTEGParBisection();
         if (m_echec != EchecCalcul::Aucun) {
             return;
@@ -306,9 +318,36 @@ double FeuilleCalcul::CoutCredit() const
     return (m_v.MensHA + m_v.AssuranceMens) * m_v.NbMois - m_v.Capital;
 }
 
+EchecCalcul FeuilleCalcul::CauseSaisies() const
+{
+    // Checked before any formula runs, so that an overflow on the way never hides the entry
+    // that is at fault: over −100000 years the power overflows long before the iteration would
+    // see the negative duration.
+    const double nbMois = m_v.DureeSaisie * m_v.Multiplicateur;
+    if (nbMois == 0) {
+        return EchecCalcul::DureeNulle;
+    }
+    const auto tropBas = [](double tauxAnnuel) { return 1 + tauxAnnuel / PourcentParMois <= 0; };
+    const double taux = LireNombre(m_saisies.TexteChamp(Champ::Pret));
+    if (tropBas(taux) ||
+        (m_saisies.OptionChoisie(1) && tropBas(taux + LireNombre(m_saisies.TexteChamp(Champ::Assutaux))))) {
+        return EchecCalcul::TauxTropBas;
+    }
+    if (nbMois < 0) {
+        return EchecCalcul::DureeNegative;
+    }
+    if (m_v.Capital == 0) {
+        return EchecCalcul::CapitalNul;
+    }
+    return EchecCalcul::Aucun;
+}
+
 EchecCalcul FeuilleCalcul::CalculResultats(ResultatsFenetre& fenetre)
 {
-    m_echec = EchecCalcul::Aucun;
+    m_echec = CauseSaisies();
+    if (m_echec != EchecCalcul::Aucun) {
+        return m_echec;
+    }
     for (const auto etape : {&FeuilleCalcul::CalculMensHA, &FeuilleCalcul::CalculAssurance,
                              &FeuilleCalcul::CalculTEG, &FeuilleCalcul::CalculInterets}) {
         (this->*etape)();

@@ -99,6 +99,16 @@ public:
      * than this amount of money per month. */
     static constexpr double ToleranceTEG = 0.00001;
 
+    /** Near a zero rate the annuity's denominator 1 − 1 / (1 + rate)^months, worked out as
+     * written, loses digits twice: 1 + rate drops the low bits of the rate, an error that the
+     * power multiplies by the months, and the subtraction cancels. Its relative error is then
+     * about (1 + months) × 2^-53 / denominator. Where that exceeds 2^-33, that is where the
+     * denominator lies below (1 + months) times this threshold, the payment is worked out from
+     * months × ln(1 + rate) instead, which keeps every digit. This happens at monthly rates below
+     * about 1e-6 (0.0011 % a year) or over a small fraction of a month; every other loan keeps
+     * the formula as written, which is good there to about 1e-10 of the payment. */
+    static constexpr double SeuilAnnulation = 0x1p-20;
+
     /** separateurDecimal is the decimal separator of the user's locale, shown in every result. */
     FeuilleCalcul(const SaisiesFenetre& saisies, std::string separateurDecimal);
 
@@ -126,10 +136,14 @@ public:
     EchecCalcul Echec() const { return m_echec; }
     /** Returns how many passes the last CalculTEG made. */
     std::int64_t PassesTEG() const { return m_passesTEG; }
-    /** Returns whether the last CalculTEG reached the pass cap and finished by bisection. */
+    /** Returns whether the last CalculTEG reached the pass cap, or stopped moving short of the
+     * tolerance, and was finished by bisection. */
     bool TEGParBisection() const { return m_tegParBisection; }
 
 private:
+    /** Returns the first entry at fault, in this order: a zero duration, a rate at or below
+     * −1200 % (alone or with the insurance rate), a negative duration, a zero capital. */
+    EchecCalcul CauseSaisies() const;
     void Echouer(EchecCalcul echec);
     void FinirTEGParBisection();
 

@@ -61,7 +61,9 @@ double LireNombre(std::string_view texte)
             signeLu = true;
         } else if (EstChiffre(c)) {
             (pointLu ? decimales : entiers) += c;
-        } else if (c == '.' && !pointLu) {
+        } else if ((c == '.' || c == ',') && !pointLu) {
+            // A French reader types the decimal comma, an English one the full stop; a number
+            // has one of them at most, and a second separator of either kind ends it.
             pointLu = true;
         } else {
             break;

@@ -9,8 +9,9 @@ namespace tavrune {
 /** Returns the number that an entry text stands for, 0 when the text does not begin with one.
  *
  * Blanks are skipped wherever they stand, so "150 000" reads as 150000; then come an optional
- * sign and digits with at most one full stop. Reading ends at the first character that cannot
- * continue the number: "3,5" reads as 3 and "1.5.2" as 1.5. No exponent and no prefix is taken
+ * sign and digits with at most one decimal separator, a full stop or a comma. Reading ends at the
+ * first character that cannot continue the number: "3,5" reads as 3.5, while "1.5.2" reads as
+ * 1.5 and "100.000,00" as 100, the second separator ending them. No exponent and no prefix is taken
  * ("0x10" reads as 0, "inf" and "nan" as 0). A number too large for a double gives an infinity
  * of its sign, which the calculation refuses as out of range; one too small gives 0. */
 double LireNombre(std::string_view texte);

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         ++place;
     }
     const std::string avecBlanc = texte.substr(0, place) + " " + texte.substr(place);
-    if (tavrune::LireNombre(avecBlanc) != lu || tavrune::LireNombre(texte + ",9") != lu) {
+    if (tavrune::LireNombre(avecBlanc) != lu || tavrune::LireNombre(texte + "x9") != lu) {
         std::abort();
     }
     return 0;

@@ -133,9 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasResultats{"OneMonth",
                      {"1000", "12", "1", "mois"},
                      {"1 010,000", "10,000", "0,000", "1 010,000", "10,000", "12,0000"}},
-        CasResultats{"RateTypedWithAComma",
-                     {"100000", "3,5", "20"},
-                     {"554,598", "33 103,423", "0,000", "554,598", "33 103,423", "3,0000"}},
+        CasResultats{"RatesTypedWithDecimalCommas",
+                     AvecAssurance({"100000", "3,5", "20"}, 1, "0,36"),
+                     {"579,960", "39 190,332", "18,669", "598,629", "43 670,898", "3,8600"}},
         CasResultats{"FractionalMonths",
                      {"1000", "12", "2.5", "mois"},
                      {"407,017", "17,544", "0,000", "407,017", "17,544", "12,0000"}},
@@ -152,6 +152,23 @@ INSTANTIATE_TEST_SUITE_P(
                      {"200000000000", "3.5", "400"},
                      {"583 333 828,378", "2600 002 376 212,605", "0,000", "583 333 828,378",
                       "2600 002 376 212,605", "3,5000"}},
+        // Near a zero rate the annuity's denominator cancels; worked out without cancellation,
+        // each is the capital in two equal parts.
+        CasResultats{"RateOfAMillionthOfAPercent",
+                     {"100000", "0.000001", "2", "mois"},
+                     {"50 000,000", "0,000", "0,000", "50 000,000", "0,000", "0,0000"}},
+        CasResultats{"RateOfTenToTheMinus10Percent",
+                     {"100000", "0.0000000001", "2", "mois"},
+                     {"50 000,000", "0,000", "0,000", "50 000,000", "0,000", "0,0000"}},
+        CasResultats{"RateOfTenToTheMinus12Percent",
+                     {"100000", "0.000000000001", "2", "mois"},
+                     {"50 000,000", "0,000", "0,000", "50 000,000", "0,000", "0,0000"}},
+        // The starting estimate rounds to exactly 0; the rate, near 4.9e-9 a month, is found.
+        CasResultats{"EstimateStuckAtZero",
+                     AvecAssurance({"164093996642", "0", "1.763", "mois"}, 2,
+                                   "0.00002164035317763285"),
+                     {"93 076 572 116,846", "0,000", "0,000", "93 076 572 116,846", "0,000",
+                      "0,0000"}},
         CasResultats{"NegativeCapital",
                      {"-100000", "3.5", "20"},
                      {"-579,960", "-39 190,332", "0,000", "-579,960", "-39 190,332", "2,2163"}}),
@@ -232,6 +249,7 @@ struct CasFinTEG
     std::int64_t passesMin;
     std::int64_t passesMax;
     bool ecartNegatif;
+    bool bisection = false;
 };
 
 class FinTEGTest : public testing::TestWithParam<CasFinTEG>
@@ -246,7 +264,7 @@ TEST_P(FinTEGTest, EndsAfterTheExpectedNumberOfPasses)
     EXPECT_GE(calcul.feuille.PassesTEG(), cas.passesMin);
     EXPECT_LE(calcul.feuille.PassesTEG(), cas.passesMax);
     EXPECT_EQ(calcul.v().EcartIter < 0, cas.ecartNegatif) << calcul.v().EcartIter;
-    EXPECT_FALSE(calcul.feuille.TEGParBisection());
+    EXPECT_EQ(calcul.feuille.TEGParBisection(), cas.bisection);
     // The estimate of the last pass is the corrected one.
     EXPECT_EQ(calcul.v().TauxEffectif, 1200 * calcul.v().TauxIter);
 }
@@ -259,7 +277,13 @@ INSTANTIATE_TEST_SUITE_P(
                     CasFinTEG{"NegativeCapital", {"-100000", "3.5", "20"}, 1, 1, true},
                     CasFinTEG{"CapitalOfAHundredth", {"0.01", "3.5", "20"}, 1, 1, false},
                     CasFinTEG{"TwelveMonths", {"100000", "3.5", "12", "mois"}, 200, 2000, false},
-                    CasFinTEG{"HugeCapital", {"100000000000000", "3.5", "20"}, 70, 95, false}),
+                    CasFinTEG{"HugeCapital", {"100000000000000", "3.5", "20"}, 70, 95, false},
+                    // At an estimate of exactly 0 the correction is 0 too: the estimate stands
+                    // still after one pass with the payment still short, and bisection ends it.
+                    CasFinTEG{"EstimateStuckAtZero",
+                              AvecAssurance({"164093996642", "0", "1.763", "mois"}, 2,
+                                            "0.00002164035317763285"),
+                              1, 1, false, true}),
     [](const testing::TestParamInfo<CasFinTEG>& info) { return info.param.nom; });
 
 TEST(CalculTEG, ShowsTheNominalRateForOneInstalment)
@@ -357,8 +381,53 @@ INSTANTIATE_TEST_SUITE_P(
                  EchecCalcul::HorsLimites, HorsLimites},
         // A payment of the other sign than the capital: no rate gives it.
         CasEchec{"PaymentOfTheOtherSign", AvecAssurance({"-100000", "3.5", "2", "mois"}, 2, "60000"),
+                 EchecCalcul::HorsLimites, HorsLimites},
+        CasEchec{"InsuranceCancellingMoreThanThePayment",
+                 AvecAssurance({"4198", "6.47", "115", "mois"}, 2, "-93.88"),
                  EchecCalcul::HorsLimites, HorsLimites}),
     [](const testing::TestParamInfo<CasEchec>& info) { return info.param.nom; });
+
+struct CasOrdre
+{
+    const char* nom;
+    Pret pret;
+    EchecCalcul cause;
+};
+
+class OrdreEchecsTest : public testing::TestWithParam<CasOrdre>
+{
+};
+
+TEST_P(OrdreEchecsTest, ReportsTheFirstCauseOfTwo)
+{
+    Calcul calcul(GetParam().pret);
+    EXPECT_EQ(calcul.Lancer(), GetParam().cause);
+    EXPECT_TRUE(calcul.resultats.ecritures.empty());
+}
+
+// One row for each pair of causes that can meet, the first of the pair being the one reported:
+// a zero duration, a rate at or below -1200 %, a negative duration, a zero capital, and last
+// anything out of range, which an overflow of the formulas must never mask.
+const std::string Infini(400, '9');
+
+INSTANTIATE_TEST_SUITE_P(
+    Paires, OrdreEchecsTest,
+    testing::Values(
+        CasOrdre{"ZeroDurationBeforeRate", {"100000", "-1200", "0"}, EchecCalcul::DureeNulle},
+        CasOrdre{"ZeroDurationBeforeZeroCapital", {"", "3.5", ""}, EchecCalcul::DureeNulle},
+        CasOrdre{"ZeroDurationBeforeOutOfRange", {Infini, "3.5", "0"}, EchecCalcul::DureeNulle},
+        CasOrdre{"RateBeforeNegativeDuration", {"100000", "-1200", "-20"},
+                 EchecCalcul::TauxTropBas},
+        CasOrdre{"CombinedRateBeforeNegativeDuration",
+                 AvecAssurance({"100000", "-1000", "-20"}, 1, "-200"), EchecCalcul::TauxTropBas},
+        CasOrdre{"RateBeforeZeroCapital", {"", "-1300", "20"}, EchecCalcul::TauxTropBas},
+        CasOrdre{"RateBeforeOutOfRange", {"100000", "-1200", Infini}, EchecCalcul::TauxTropBas},
+        CasOrdre{"NegativeDurationBeforeZeroCapital", {"", "3.5", "-20"},
+                 EchecCalcul::DureeNegative},
+        CasOrdre{"NegativeDurationBeforeOverflow", {"100000", "3.5", "-100000"},
+                 EchecCalcul::DureeNegative},
+        CasOrdre{"ZeroCapitalBeforeOverflow", {"0", "3.5", "100000"}, EchecCalcul::CapitalNul}),
+    [](const testing::TestParamInfo<CasOrdre>& info) { return info.param.nom; });
 
 TEST(CalculResultats, LeavesTheFieldsOfAnEarlierRunAloneWhenItFails)
 {

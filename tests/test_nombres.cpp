@@ -30,7 +30,7 @@ TEST_P(LireNombreTest, ReadsTheNumberTheTextBeginsWith)
 INSTANTIATE_TEST_SUITE_P(
     Textes, LireNombreTest,
     testing::Values(
-        CasLecture{"150 000", 150000}, CasLecture{" 20 ", 20}, CasLecture{"3,5", 3},
+        CasLecture{"150 000", 150000}, CasLecture{" 20 ", 20},
         CasLecture{"150.000", 150}, CasLecture{"12abc", 12}, CasLecture{"1.5.2", 1.5},
         CasLecture{"-5", -5}, CasLecture{".5", 0.5}, CasLecture{"", 0}, CasLecture{"abc", 0},
         CasLecture{"€100", 0}, CasLecture{"+3.25", 3.25}, CasLecture{"5.", 5},
@@ -42,6 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
         // No exponent, no prefix, no words: a parser handed the raw text would take these.
         CasLecture{"1e5", 1}, CasLecture{"0x10", 0}, CasLecture{"inf", 0}, CasLecture{"nan", 0},
         CasLecture{"-0", -0.0}, CasLecture{"0.1", 0.1},
+        // The decimal comma reads like the full stop; a second separator of either kind ends
+        // the number, so a thousands separator is never taken for one.
+        CasLecture{"3,5", 3.5}, CasLecture{"0,36", 0.36}, CasLecture{"150000,50", 150000.5},
+        CasLecture{"20,5", 20.5}, CasLecture{"-,5", -0.5}, CasLecture{"150,000", 150},
+        CasLecture{"100.000,00", 100}, CasLecture{"1.5,2", 1.5}, CasLecture{"1,5.2", 1.5},
+        CasLecture{"1,5,2", 1.5}, CasLecture{",", 0},
         // Correctly rounded: the nearest double, not a sum of digits.
         CasLecture{"0.30000000000000004", 0.30000000000000004},
         CasLecture{"9007199254740993", 9007199254740992.0},

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Properties over many realistic French loans, drawn with a fixed seed: mortgages and consumer
 // loans of 1 000 to 2 000 000 at 0 to 20 %, over 1 to 40 years or 1 to 480 months, in both
-// insurance modes. The effective rate is checked against the exact root of the payment
+// insurance modes; one in twenty at a rate near zero, from 1e-12 % to 0.01 %, where the annuity's
+// denominator cancels. The effective rate is checked against the exact root of the payment
 // equation, found independently in long double.
 
 #include "fenetres_factices.h"
@@ -38,6 +39,8 @@ std::vector<PretTire> TirerPrets(int nombre)
     std::mt19937_64 generateur(20091001);
     std::uniform_real_distribution<double> capital(1000, 2000000);
     std::uniform_real_distribution<double> taux(0, 20);
+    std::uniform_real_distribution<double> exposantTauxMinime(-12, -2);
+    std::bernoulli_distribution minime(0.05);
     std::uniform_int_distribution<int> annees(1, 40);
     std::uniform_int_distribution<int> mois(1, 480);
     std::uniform_real_distribution<double> tauxAssurance(0, 0.6);
@@ -47,25 +50,33 @@ std::vector<PretTire> TirerPrets(int nombre)
     for (int i = 0; i < nombre; ++i) {
         PretTire tire;
         tire.pret.capital = Texte(capital(generateur), 2);
-        tire.pret.taux = Texte(taux(generateur), 2);
+        const bool tauxMinime = minime(generateur);
+        tire.pret.taux = tauxMinime ? Texte(std::pow(10.0, exposantTauxMinime(generateur)), 24)
+                                    : Texte(taux(generateur), 2);
         const bool enAnnees = pile(generateur);
         tire.pret.duree = std::to_string(enAnnees ? annees(generateur) : mois(generateur));
         tire.pret.unite = enAnnees ? "année" : "mois";
         tire.pret.option = pile(generateur) ? 1 : 2;
         tire.assurance = tire.pret.option == 1 ? tauxAssurance(generateur) : montantAssurance(generateur);
+        // Half the loans near a zero rate have no insurance, so that their effective rate is the
+        // rate near zero itself.
+        if (tauxMinime && pile(generateur)) {
+            tire.assurance = 0;
+        }
         tire.pret.assurance = Texte(tire.assurance, 2);
         prets.push_back(tire);
     }
     return prets;
 }
 
-/** The payment of an annuity loan at monthly rate r, in long double. */
+/** The payment of an annuity loan at monthly rate r, in long double, written with expm1 and
+ * log1p so that no digit cancels near a zero rate. */
 long double PaiementExact(long double capital, long double r, long double nbMois)
 {
     if (r == 0) {
         return capital / nbMois;
     }
-    return capital * r / (1 - std::pow(1 + r, -nbMois));
+    return capital * r / -std::expm1(-nbMois * std::log1p(r));
 }
 
 /** Returns the monthly rate at which the payment is mensualite, by bisection in long double. */
@@ -114,19 +125,40 @@ TEST_F(ProprietesTest, EffectiveRateLiesJustBelowTheExactRoot)
         const long double teg = v.TauxIter;
         // The loop stops once the payment falls short by no more than the tolerance, so the
         // rate falls short by at most that amount over the slope of the payment in the rate.
-        // The payment worked out in double carries a rounding noise that grows as the
-        // annuity's denominator gets small; the rate may be off by that much more.
+        // The payment worked out in double carries a rounding noise. As written, 1 + rate
+        // drops the low bits of the rate, an error that the power multiplies by the months and
+        // the subtraction divides by the annuity's denominator; below the magnitude where the
+        // denominator is worked out without cancellation, only the months remain. The rate may
+        // be off by that much more.
         const long double pente = (PaiementExact(v.Capital, racine + 1e-9L, v.NbMois) -
                                    PaiementExact(v.Capital, racine, v.NbMois)) /
                                   1e-9L;
-        const long double bruit = 8 * std::numeric_limits<double>::epsilon() * v.MensTotale /
-                                  (1 - std::pow(1 + racine, -static_cast<long double>(v.NbMois)));
+        const long double nbMois = v.NbMois;
+        const long double denominateur = -std::expm1(-nbMois * std::log1p(racine));
+        const long double amplification = denominateur >= (1 + nbMois) * FeuilleCalcul::SeuilAnnulation
+                                              ? (1 + nbMois) / denominateur
+                                              : 1 + nbMois;
+        const long double bruit =
+            8 * std::numeric_limits<double>::epsilon() * v.MensTotale * amplification;
         EXPECT_LE(teg, racine + bruit / pente) << tire.pret.capital << " at " << tire.pret.taux
                                                << " over " << tire.pret.duree << " "
                                                << tire.pret.unite;
         EXPECT_GE(teg, racine - (FeuilleCalcul::ToleranceTEG + bruit) / pente)
             << tire.pret.capital << " at " << tire.pret.taux << " over " << tire.pret.duree << " "
             << tire.pret.unite << ", " << calcul.feuille.PassesTEG() << " passes";
+    }
+}
+
+TEST_F(ProprietesTest, PaymentIsTheExactAnnuityToABillionthOfItself)
+{
+    for (const PretTire& tire : Prets()) {
+        Calcul calcul(tire.pret);
+        calcul.feuille.CalculMensHA();
+        const VariablesFeuille& v = calcul.v();
+        const long double exact = PaiementExact(v.Capital, v.TauxMensuel, v.NbMois);
+        EXPECT_NEAR(v.MensHA, exact, 1e-9L * exact)
+            << tire.pret.capital << " at " << tire.pret.taux << " over " << tire.pret.duree << " "
+            << tire.pret.unite;
     }
 }
 
