@@ -3,10 +3,14 @@
 // platform in a French locale.
 
 #include "about.h"
+#include "construction.h"
 #include "disposition.h"
 #include "tavrune.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QGroupBox>
@@ -16,10 +20,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <memory>
 #include <span>
@@ -43,6 +49,32 @@ public slots:
     void ouvrir(const QUrl& lien) { liens.append(lien); }
 };
 
+/** Returns the rectangle inside the lines that a group box draws, found in its picture: from the
+ * middle of each side inwards, past the first run of pixels that differ from the background. */
+QRect InterieurDessine(QGroupBox& cadre)
+{
+    QImage image(cadre.size(), QImage::Format_ARGB32);
+    cadre.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    const QRgb fond = cadre.palette().color(QPalette::Window).rgb();
+    const auto traverser = [&](QPoint depart, QPoint pas) {
+        QPoint p = depart;
+        while (image.rect().contains(p) && image.pixel(p) == fond) {
+            p += pas;
+        }
+        while (image.rect().contains(p) && image.pixel(p) != fond) {
+            p += pas;
+        }
+        return p;
+    };
+    const int x = image.width() / 2;
+    const int y = image.height() / 2;
+    const int haut = traverser({x, 0}, {0, 1}).y();
+    const int bas = traverser({x, image.height() - 1}, {0, -1}).y();
+    const int gauche = traverser({0, y}, {1, 0}).x();
+    const int droite = traverser({image.width() - 1, y}, {-1, 0}).x();
+    return QRect(QPoint(gauche, haut), QPoint(droite, bas));
+}
+
 } // namespace
 
 class TestFenetres : public QObject
@@ -56,11 +88,11 @@ private slots:
     void startsEmptyInAmountModeWithTheFocusInTheRadioGroup();
     void inputEventsFeedTheWorksheetAndEmptyTheResults_data();
     void inputEventsFeedTheWorksheetAndEmptyTheResults();
-    void typingIntoAResultFieldChangesNothing();
+    void resultFieldsAreReadOnlyButSelectableAndRead();
     void switchingTheInsuranceModeKeepsTheHiddenFieldsText();
     void arrowKeysSwitchTheInsuranceModeToo();
-    void typingIntoTheUnitBoxPicksNothing();
-    void pickingAUnitFromTheListSetsIt();
+    void everyWayOfChangingTheUnitIsAPick_data();
+    void everyWayOfChangingTheUnitIsAPick();
     void calculerShowsTheSixResults_data();
     void calculerShowsTheSixResults();
     void aFailedCalculationLeavesTheFieldsEmptyAndSaysWhy();
@@ -71,6 +103,7 @@ private slots:
     void aProposKeepsOneAboutWindow();
     void aboutIsRebuiltAtItsDesignSizeAfterClosing();
     void clickingTheAddressAsksForOneMailtoLink();
+    void withoutAMailProgramTheAddressIsShownToCopy();
     void theProgramRunsUntilItsLastWindowCloses();
 
 private:
@@ -147,7 +180,8 @@ void TestFenetres::startsEmptyInAmountModeWithTheFocusInTheRadioGroup()
     QCOMPARE(multi->count(), 2);
     QCOMPARE(multi->itemText(0), QStringLiteral("année"));
     QCOMPARE(multi->itemText(1), QStringLiteral("mois"));
-    QCOMPARE(multi->currentIndex(), -1);
+    QCOMPARE(multi->currentIndex(), 0);
+    QVERIFY(!multi->isEditable());
     QCOMPARE(QApplication::focusWidget(), controle("Option1_2"));
     QCOMPARE(m_fenetre->Feuille().Variables().Multiplicateur, 12);
 }
@@ -184,16 +218,29 @@ void TestFenetres::inputEventsFeedTheWorksheetAndEmptyTheResults()
     QCOMPARE(apres.TauxEffectif, avant.TauxEffectif);
 }
 
-void TestFenetres::typingIntoAResultFieldChangesNothing()
+void TestFenetres::resultFieldsAreReadOnlyButSelectableAndRead()
 {
     saisirPret(QStringLiteral("30"));
     calculer();
     const QStringList textes = textesResultats();
-    QTest::keyClick(controle("Teff"), Qt::Key_End);
-    QTest::keyClick(controle("Teff"), Qt::Key_9);
-    QStringList attendus = textes;
-    attendus.last() += QLatin1Char('9');
-    QCOMPARE(textesResultats(), attendus);
+    auto* teff = controle<QLineEdit>("Teff");
+    teff->setFocus();
+    QVERIFY(teff->hasFocus());
+    QTest::keyClick(teff, Qt::Key_End);
+    QTest::keyClicks(teff, QStringLiteral("9x"));
+    QTest::keyClick(teff, Qt::Key_Backspace);
+    QTest::keyClick(teff, Qt::Key_Delete);
+    QCOMPARE(textesResultats(), textes);
+    // Selected and copied as any text.
+    QTest::keyClick(teff, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(teff->selectedText(), textes.last());
+    QTest::keyClick(teff, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), textes.last());
+    // A screen reader reads the field by its name and its figure.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(teff);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Taux effectif global (TEG) en % l'an"));
+    QCOMPARE(accessible->text(QAccessible::Value), textes.last());
 }
 
 void TestFenetres::switchingTheInsuranceModeKeepsTheHiddenFieldsText()
@@ -227,37 +274,61 @@ void TestFenetres::arrowKeysSwitchTheInsuranceModeToo()
     QVERIFY(resultatsVides());
 }
 
-void TestFenetres::typingIntoTheUnitBoxPicksNothing()
+void TestFenetres::everyWayOfChangingTheUnitIsAPick_data()
 {
-    saisirPret(QStringLiteral("30"));
-    calculer();
-    const QStringList textes = textesResultats();
-    auto* multi = controle<QComboBox>("Multi");
-    multi->lineEdit()->selectAll();
-    QTest::keyClicks(multi->lineEdit(), QStringLiteral("mois"));
-    QTest::keyClick(multi->lineEdit(), Qt::Key_Return);
-    QTest::keyClick(multi->lineEdit(), Qt::Key_Tab);
-    QVERIFY(!multi->hasFocus());
-    QCOMPARE(multi->currentText(), QStringLiteral("mois"));
-    QCOMPARE(multi->count(), 2);
-    QCOMPARE(m_fenetre->Feuille().Variables().Multiplicateur, 12);
-    QCOMPARE(textesResultats(), textes);
+    QTest::addColumn<QString>("geste");
+    QTest::newRow("mouse") << "souris";
+    QTest::newRow("down arrow") << "bas";
+    QTest::newRow("end key") << "fin";
+    QTest::newRow("wheel") << "molette";
+    QTest::newRow("typed letter") << "lettre";
 }
 
-void TestFenetres::pickingAUnitFromTheListSetsIt()
+void TestFenetres::everyWayOfChangingTheUnitIsAPick()
 {
+    QFETCH(QString, geste);
     saisirPret(QStringLiteral("30"));
     calculer();
     auto* multi = controle<QComboBox>("Multi");
     multi->setFocus();
-    // Down picks the next entry of the list: "année", then "mois".
-    QTest::keyClick(multi, Qt::Key_Down);
-    QTest::keyClick(multi, Qt::Key_Down);
+    const auto changer = [&](bool versMois) {
+        if (geste == QLatin1String("souris")) {
+            QTest::mouseClick(multi, Qt::LeftButton);
+            QAbstractItemView* liste = multi->view();
+            QTRY_VERIFY(liste->isVisible());
+            // The pointer moves onto the entry before the click, as a hand does; the list takes
+            // no release that comes at once after it opened without a move.
+            const QRect entree = liste->visualRect(liste->model()->index(versMois ? 1 : 0, 0));
+            QTest::mouseMove(liste->viewport(), entree.topLeft() + QPoint(2, 2));
+            QTest::mouseMove(liste->viewport(), entree.center());
+            QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, entree.center());
+        } else if (geste == QLatin1String("bas")) {
+            QTest::keyClick(multi, versMois ? Qt::Key_Down : Qt::Key_Up);
+        } else if (geste == QLatin1String("fin")) {
+            QTest::keyClick(multi, versMois ? Qt::Key_End : Qt::Key_Home);
+        } else if (geste == QLatin1String("molette")) {
+            QWheelEvent molette(QPointF(5, 5), multi->mapToGlobal(QPointF(5, 5)), QPoint(),
+                                QPoint(0, versMois ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                                Qt::NoScrollPhase, false);
+            QApplication::sendEvent(multi, &molette);
+        } else {
+            // Letters typed within a short interval make one search: "ma" finds nothing.
+            QTest::qWait(QApplication::keyboardInputInterval() + 50);
+            QTest::keyClick(multi, versMois ? Qt::Key_M : Qt::Key_A);
+        }
+    };
+
+    changer(true);
     QCOMPARE(multi->currentText(), QStringLiteral("mois"));
     QCOMPARE(m_fenetre->Feuille().Variables().Multiplicateur, 1);
     QVERIFY(resultatsVides());
     calculer();
     QCOMPARE(m_fenetre->Feuille().Variables().NbMois, 20.0);
+
+    changer(false);
+    QCOMPARE(multi->currentText(), QStringLiteral("année"));
+    QCOMPARE(m_fenetre->Feuille().Variables().Multiplicateur, 12);
+    QVERIFY(resultatsVides());
 }
 
 void TestFenetres::calculerShowsTheSixResults_data()
@@ -307,11 +378,22 @@ void TestFenetres::everyControlSitsWhereTheDesignPutsIt_data()
 {
     QTest::addColumn<bool>("about");
     QTest::addColumn<int>("index");
+    QTest::addColumn<QRect>("boite");
+    // A few boxes in pixels, worked out by hand from the design's twips at 15 to a pixel.
+    const QHash<QString, QRect> boites{
+        {"Tavrune/Frame1", {16, 16, 657, 289}},  {"Tavrune/Emprunt", {152, 37, 113, 21}},
+        {"Tavrune/Multi", {208, 100, 73, 21}},   {"Tavrune/Calculer", {320, 24, 169, 41}},
+        {"Tavrune/Option1_2", {104, 88, 17, 17}}, {"Tavrune/Frame3", {320, 72, 321, 201}},
+        {"Tavrune/Teff", {208, 167, 105, 19}},   {"About/Picture1", {8, 8, 201, 201}},
+        {"About/Label5", {120, 272, 289, 33}},   {"About/CommandOK", {368, 352, 153, 49}},
+    };
     for (std::size_t i = 0; i < std::size(ControlesTavrune); ++i) {
-        QTest::addRow("Tavrune/%s", ControlesTavrune[i].nom) << false << static_cast<int>(i);
+        const QString nom = QStringLiteral("Tavrune/") + QString::fromUtf8(ControlesTavrune[i].nom);
+        QTest::newRow(qPrintable(nom)) << false << static_cast<int>(i) << boites.value(nom);
     }
     for (std::size_t i = 0; i < std::size(ControlesAbout); ++i) {
-        QTest::addRow("About/%s", ControlesAbout[i].nom) << true << static_cast<int>(i);
+        const QString nom = QStringLiteral("About/") + QString::fromUtf8(ControlesAbout[i].nom);
+        QTest::newRow(qPrintable(nom)) << true << static_cast<int>(i) << boites.value(nom);
     }
 }
 
@@ -319,6 +401,7 @@ void TestFenetres::everyControlSitsWhereTheDesignPutsIt()
 {
     QFETCH(bool, about);
     QFETCH(int, index);
+    QFETCH(QRect, boite);
     QWidget* fenetre = about ? static_cast<QWidget*>(About::Afficher()) : m_fenetre.get();
     const Controle& design = (about ? std::span<const Controle>(ControlesAbout)
                                     : std::span<const Controle>(ControlesTavrune))[index];
@@ -326,11 +409,19 @@ void TestFenetres::everyControlSitsWhereTheDesignPutsIt()
 
     auto* widget = fenetre->findChild<QWidget*>(QString::fromUtf8(design.nom));
     QVERIFY(widget);
+    if (!boite.isNull()) {
+        QCOMPARE(widget->geometry(), boite);
+    }
     QCOMPARE(widget->geometry(), QRect(EnPixels(design.gauche), EnPixels(design.haut),
                                        EnPixels(design.largeur), EnPixels(design.hauteur)));
     const QWidget* conteneur = widget->parentWidget();
     QCOMPARE(conteneur == fenetre ? QString() : conteneur->objectName(),
              QString::fromUtf8(design.conteneur ? design.conteneur : ""));
+    if (auto* cadre = qobject_cast<QGroupBox*>(widget->parentWidget())) {
+        QVERIFY2(InterieurDessine(*cadre).contains(widget->geometry()),
+                 qPrintable(QStringLiteral("%1 overlaps the lines of %2")
+                                .arg(widget->objectName(), cadre->objectName())));
+    }
     const QString texte = QString::fromUtf8(design.texte);
     if (auto* cadre = qobject_cast<QGroupBox*>(widget)) {
         QCOMPARE(cadre->title(), texte);
@@ -377,12 +468,7 @@ void TestFenetres::tabCyclesThroughTheDesignOrder()
     QStringList parcours;
     for (qsizetype i = 0; i < cycle.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QWidget* focus = QApplication::focusWidget();
-        // The edit box of the unit list takes the focus for it.
-        if (focus->parentWidget() && focus->parentWidget()->objectName() == QLatin1String("Multi")) {
-            focus = focus->parentWidget();
-        }
-        parcours << focus->objectName();
+        parcours << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(parcours, cycle);
 }
@@ -445,6 +531,30 @@ void TestFenetres::clickingTheAddressAsksForOneMailtoLink()
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
     QCOMPARE(recepteur.liens, QList<QUrl>{QUrl(QStringLiteral("mailto:") + QString::fromUtf8(AdresseContact))});
     QVERIFY(about->isVisible());
+}
+
+void TestFenetres::withoutAMailProgramTheAddressIsShownToCopy()
+{
+    // A handler that cannot take the link makes the request fail, as a desktop without a mail
+    // program does.
+    RecepteurLiens refus;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &refus, "refuser");
+    About* about = About::Afficher();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No such method.*refuser")));
+    QTest::mouseClick(about->findChild<QLabel*>(QStringLiteral("Label5")), Qt::LeftButton);
+    QVERIFY(refus.liens.isEmpty());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    auto* boite = about->findChild<QMessageBox*>(QStringLiteral("MessageMessagerie"));
+    QVERIFY(boite);
+    QVERIFY(boite->isVisible());
+    QCOMPARE(boite->windowModality(), Qt::WindowModal);
+    QCOMPARE(boite->icon(), QMessageBox::Information);
+    QVERIFY(boite->text().contains(QString::fromUtf8(AdresseContact)));
+    QVERIFY(boite->textInteractionFlags() & Qt::TextSelectableByMouse);
+    // Modal to the About window only: the main window still takes input.
+    saisir("Emprunt", QStringLiteral("5"));
+    QCOMPARE(m_fenetre->Feuille().Variables().Capital, 5.0);
+    boite->close();
 }
 
 void TestFenetres::theProgramRunsUntilItsLastWindowCloses()

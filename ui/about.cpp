@@ -41,7 +41,7 @@ About::About()
         ConstruireFenetre(*this, QStringLiteral("About"), QStringLiteral("A Propos de Tavrune"),
                           LargeurAbout, HauteurAbout, ControlesAbout);
 
-    auto* image = qobject_cast<QLabel*>(controles.value(QStringLiteral("Picture1")));
+    auto* image = ControleNomme<QLabel>(controles, "Picture1");
     // The picture at its natural size, drawn at twice its pixels for a high-density screen.
     ChargerRessources();
     const bool dense = devicePixelRatioF() > 1;
@@ -52,23 +52,30 @@ About::About()
     image->setBackgroundRole(QPalette::Base);
 
     // Over the address the pointer is the program icon, its hot spot in the middle.
-    auto* adresse = qobject_cast<EtiquetteCliquable*>(controles.value(QStringLiteral("Label5")));
+    auto* adresse = ControleNomme<EtiquetteCliquable>(controles, "Label5");
     QPixmap pointeur = IconeProgramme().pixmap(QSize(32, 32), devicePixelRatioF());
     adresse->setCursor(QCursor(pointeur, 16, 16));
     adresse->setAccessibleDescription(QStringLiteral("Écrire à l'auteur"));
     connect(adresse, &EtiquetteCliquable::clique, this, &About::Label5_Click);
 
-    connect(qobject_cast<QPushButton*>(controles.value(QStringLiteral("CommandOK"))),
-            &QPushButton::clicked, this, &About::CommandOK_Click);
+    connect(ControleNomme<QPushButton>(controles, "CommandOK"), &QPushButton::clicked, this,
+            &About::CommandOK_Click);
 }
 
 void About::CommandOK_Click() { close(); }
 
 void About::Label5_Click()
 {
-    // The desktop opens the link with the user's mail program; when it cannot, it tells the
-    // user itself, and the window stays as it was.
-    QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + QString::fromUtf8(AdresseContact)));
+    // The desktop opens the link with the user's mail program. Where none opens, as without
+    // xdg-open or a mail program, the user still learns where to write, in a text to copy.
+    const QString adresse = QString::fromUtf8(AdresseContact);
+    if (QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + adresse))) {
+        return;
+    }
+    QMessageBox* boite = MontrerMessage(
+        *this, QMessageBox::Information, QStringLiteral("MessageMessagerie"),
+        QStringLiteral("Aucune messagerie n'a pu être ouverte : écrivez à %1").arg(adresse));
+    boite->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 } // namespace tavrune

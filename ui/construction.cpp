@@ -7,7 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <qdrawutil.h>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -29,7 +32,7 @@ QWidget* CreerControle(const Controle& controle, QWidget* conteneur)
     const QString texte = QString::fromUtf8(controle.texte);
     switch (controle.genre) {
     case Genre::Cadre:
-        return new QGroupBox(texte, conteneur);
+        return new CadreDessine(texte, conteneur);
     case Genre::Etiquette:
     case Genre::Lien: {
         // Labels start at the top-left corner, wrap at word boundaries and are cut off at their
@@ -44,18 +47,17 @@ QWidget* CreerControle(const Controle& controle, QWidget* conteneur)
     }
     case Genre::Champ:
         return new QLineEdit(texte, conteneur);
-    case Genre::Liste: {
-        auto* liste = new QComboBox(conteneur);
-        liste->setEditable(true);
-        // Text typed into the box is no pick: it adds no entry, and no completion picks one.
-        liste->setInsertPolicy(QComboBox::NoInsert);
-        liste->setCompleter(nullptr);
-        // Nor does leaving the box or pressing Enter: Qt would otherwise pick the entry that
-        // matches the typed text and report it as activated.
-        QObject::disconnect(liste->lineEdit(), &QLineEdit::editingFinished, nullptr, nullptr);
-        liste->setEditText(texte);
-        return liste;
+    case Genre::Resultat: {
+        // Read-only, so that no stray keystroke changes a figure; still selectable, copyable
+        // and in the tab order.
+        auto* resultat = new QLineEdit(texte, conteneur);
+        resultat->setReadOnly(true);
+        return resultat;
     }
+    case Genre::Liste:
+        // A plain drop-down list: the box shows only one of its entries, so that it always
+        // shows the unit in use. The window adds the entries.
+        return new QComboBox(conteneur);
     case Genre::Bouton: {
         auto* bouton = new QPushButton(texte, conteneur);
         bouton->setAutoDefault(false);
@@ -74,11 +76,30 @@ QWidget* CreerControle(const Controle& controle, QWidget* conteneur)
 
 bool PrendLeFocus(Genre genre)
 {
-    return genre == Genre::Champ || genre == Genre::Liste || genre == Genre::Bouton ||
-           genre == Genre::Option;
+    return genre == Genre::Champ || genre == Genre::Resultat || genre == Genre::Liste ||
+           genre == Genre::Bouton || genre == Genre::Option;
 }
 
 } // namespace
+
+QRect CadreDessine::Bordure() const
+{
+    return rect().adjusted(0, fontMetrics().height() / 2, 0, 0);
+}
+
+void CadreDessine::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter peintre(this);
+    qDrawShadeRect(&peintre, Bordure(), palette(), true, 1, 0);
+    // The caption interrupts the top line, on the box's own background.
+    constexpr int Retrait = 8;
+    constexpr int Marge = 2;
+    const QFontMetrics mesures = fontMetrics();
+    const QRect legende(Retrait, 0, mesures.horizontalAdvance(title()) + 2 * Marge, mesures.height());
+    peintre.fillRect(legende, palette().window());
+    style()->drawItemText(&peintre, legende, Qt::AlignCenter | Qt::TextHideMnemonic, palette(),
+                          isEnabled(), title(), QPalette::WindowText);
+}
 
 void EtiquetteCliquable::mouseReleaseEvent(QMouseEvent* event)
 {
@@ -150,6 +171,9 @@ QHash<QString, QWidget*> ConstruireControles(QWidget& fenetre, std::span<const C
                              controle.couleur == Couleur::Rouge ? QColor(255, 0, 0) : QColor(0, 0, 255));
             widget->setPalette(palette);
         }
+        if (controle.nomAccessible) {
+            widget->setAccessibleName(QString::fromUtf8(controle.nomAccessible));
+        }
         if (PrendLeFocus(controle.genre)) {
             ordreTab.emplace_back(controle.tab, widget);
         } else {
@@ -183,6 +207,17 @@ QHash<QString, QWidget*> ConstruireFenetre(QWidget& fenetre, const QString& nom,
     fenetre.setFont(PoliceQt(PoliceFenetre));
     fenetre.resize(EnPixels(largeur), EnPixels(hauteur));
     return ConstruireControles(fenetre, controles);
+}
+
+QMessageBox* MontrerMessage(QWidget& fenetre, QMessageBox::Icon icone, const QString& nom,
+                            const QString& texte)
+{
+    auto* boite = new QMessageBox(icone, fenetre.windowTitle(), texte, QMessageBox::Ok, &fenetre);
+    boite->setObjectName(nom);
+    boite->setAttribute(Qt::WA_DeleteOnClose);
+    boite->setWindowModality(Qt::WindowModal);
+    boite->show();
+    return boite;
 }
 
 } // namespace tavrune

@@ -4,9 +4,11 @@
 #include "disposition.h"
 
 #include <QFont>
+#include <QGroupBox>
 #include <QHash>
 #include <QIcon>
 #include <QLabel>
+#include <QMessageBox>
 #include <QString>
 
 #include <span>
@@ -30,6 +32,23 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
+/** A group box drawn as the design draws it: an etched frame whose top line runs through the
+ * middle of the caption, so that the frame starts where the caption does and every control
+ * placed inside it stays clear of its lines, whatever the style. */
+class CadreDessine : public QGroupBox
+{
+    Q_OBJECT
+
+public:
+    using QGroupBox::QGroupBox;
+
+    /** Returns the rectangle of the frame's lines, in the box's coordinates. */
+    QRect Bordure() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 /** Returns the font of the design, with a metric-compatible stand-in where its face is missing. */
 QFont PoliceQt(const Police& police);
 
@@ -45,5 +64,22 @@ QIcon IconeProgramme();
 QHash<QString, QWidget*> ConstruireFenetre(QWidget& fenetre, const QString& nom,
                                            const QString& titre, int largeur, int hauteur,
                                            std::span<const Controle> controles);
+
+/** Returns the control of that name and kind from what ConstruireFenetre built. A control that
+ * the code needs and the table lacks is a fault of the program: it stops at once, naming it. */
+template <class T = QWidget>
+T* ControleNomme(const QHash<QString, QWidget*>& controles, const char* nom)
+{
+    T* controle = qobject_cast<T*>(controles.value(QString::fromUtf8(nom)));
+    if (!controle) {
+        qFatal("Tavrune: no control %s of the expected kind in the window's table", nom);
+    }
+    return controle;
+}
+
+/** Shows a message box named nom over fenetre, modal to it alone and without a nested event
+ * loop, so that the other window stays usable; the box goes when it is closed. */
+QMessageBox* MontrerMessage(QWidget& fenetre, QMessageBox::Icon icone, const QString& nom,
+                            const QString& texte);
 
 } // namespace tavrune

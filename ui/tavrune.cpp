@@ -15,31 +15,6 @@ namespace tavrune {
 
 namespace {
 
-/** The names screen readers give the entries; without them every control of a group box would
- * be named after the box, and the radio buttons, which show no caption, after nothing. */
-struct NomAccessible
-{
-    const char* controle;
-    const char* nom;
-};
-
-constexpr NomAccessible NomsAccessibles[] = {
-    {"Emprunt", "Capital emprunté"},
-    {"Pret", "Taux annuel en %"},
-    {"Duree", "Durée de l'emprunt"},
-    {"Multi", "Unité de durée"},
-    {"Option1_1", "Assurance en taux annuel"},
-    {"Assutaux", "Taux annuel d'assurance en %"},
-    {"Option1_2", "Assurance en montant mensuel"},
-    {"Assucout", "Montant mensuel d'assurance"},
-    {"Mens_HA", "Mensualité hors assurance"},
-    {"Cout_Interet", "Coût total des intérêts versés"},
-    {"Assutext", "Assurance mensuelle"},
-    {"Mens_Assu", "Mensualité assurance inclue"},
-    {"Coutotal", "Coût total du crédit (hors frais de dossier)"},
-    {"Teff", "Taux effectif global (TEG) en % l'an"},
-};
-
 /** The result fields, in the order of ChampResultat. */
 constexpr const char* NomsResultats[] = {"Mens_HA",   "Cout_Interet", "Assutext",
                                          "Mens_Assu", "Coutotal",     "Teff"};
@@ -51,23 +26,17 @@ Tavrune::Tavrune(QWidget* parent) : QWidget(parent)
     const QHash<QString, QWidget*> controles =
         ConstruireFenetre(*this, QStringLiteral("Tavrune"), QStringLiteral("Tavrune"),
                           LargeurTavrune, HauteurTavrune, ControlesTavrune);
-    for (const NomAccessible& nom : NomsAccessibles) {
-        controles.value(QString::fromUtf8(nom.controle))->setAccessibleName(QString::fromUtf8(nom.nom));
-    }
-    const auto champ = [&](const char* nom) {
-        return qobject_cast<QLineEdit*>(controles.value(QString::fromUtf8(nom)));
-    };
-    m_emprunt = champ("Emprunt");
-    m_pret = champ("Pret");
-    m_duree = champ("Duree");
-    m_assutaux = champ("Assutaux");
-    m_assucout = champ("Assucout");
+    m_emprunt = ControleNomme<QLineEdit>(controles, "Emprunt");
+    m_pret = ControleNomme<QLineEdit>(controles, "Pret");
+    m_duree = ControleNomme<QLineEdit>(controles, "Duree");
+    m_assutaux = ControleNomme<QLineEdit>(controles, "Assutaux");
+    m_assucout = ControleNomme<QLineEdit>(controles, "Assucout");
     for (int i = 0; i < 6; ++i) {
-        m_resultats[i] = champ(NomsResultats[i]);
+        m_resultats[i] = ControleNomme<QLineEdit>(controles, NomsResultats[i]);
     }
-    m_multi = qobject_cast<QComboBox*>(controles.value(QStringLiteral("Multi")));
-    m_option1[0] = qobject_cast<QRadioButton*>(controles.value(QStringLiteral("Option1_1")));
-    m_option1[1] = qobject_cast<QRadioButton*>(controles.value(QStringLiteral("Option1_2")));
+    m_multi = ControleNomme<QComboBox>(controles, "Multi");
+    m_option1[0] = ControleNomme<QRadioButton>(controles, "Option1_1");
+    m_option1[1] = ControleNomme<QRadioButton>(controles, "Option1_2");
 
     // The monthly amount is the insurance mode at start.
     m_option1[1]->setChecked(true);
@@ -76,6 +45,8 @@ Tavrune::Tavrune(QWidget* parent) : QWidget(parent)
     connect(m_emprunt, &QLineEdit::textChanged, this, &Tavrune::Emprunt_Change);
     connect(m_pret, &QLineEdit::textChanged, this, &Tavrune::ViderResultats);
     connect(m_duree, &QLineEdit::textChanged, this, &Tavrune::Duree_Change);
+    // Every way of changing the entry shown, mouse, arrow keys, wheel or a typed letter, is a
+    // pick.
     connect(m_multi, &QComboBox::activated, this, &Tavrune::Multi_Click);
     connect(m_assutaux, &QLineEdit::textChanged, this, &Tavrune::ViderResultats);
     connect(m_assucout, &QLineEdit::textChanged, this, &Tavrune::ViderResultats);
@@ -87,10 +58,10 @@ Tavrune::Tavrune(QWidget* parent) : QWidget(parent)
             }
         });
     }
-    connect(qobject_cast<QPushButton*>(controles.value(QStringLiteral("Calculer"))),
-            &QPushButton::clicked, this, &Tavrune::Calculer_Click);
-    connect(qobject_cast<QPushButton*>(controles.value(QStringLiteral("Command1"))),
-            &QPushButton::clicked, this, &Tavrune::Command1_Click);
+    connect(ControleNomme<QPushButton>(controles, "Calculer"), &QPushButton::clicked, this,
+            &Tavrune::Calculer_Click);
+    connect(ControleNomme<QPushButton>(controles, "Command1"), &QPushButton::clicked, this,
+            &Tavrune::Command1_Click);
 
     // The focus starts in the insurance group, on the button that is selected.
     m_option1[1]->setFocus();
@@ -101,11 +72,9 @@ Tavrune::~Tavrune() = default;
 
 void Tavrune::Form_Load()
 {
+    // Adding the first entry shows it: "année", the worksheet's unit at start.
     m_multi->addItem(QStringLiteral("année"));
     m_multi->addItem(QStringLiteral("mois"));
-    // Adding the first entry selects it; the box shows "année" with no entry picked.
-    m_multi->setCurrentIndex(-1);
-    m_multi->setEditText(QStringLiteral("année"));
     m_feuille = std::make_unique<FeuilleCalcul>(*this, QLocale::system().decimalPoint().toStdString());
 }
 
@@ -146,16 +115,9 @@ void Tavrune::Calculer_Click()
     if (echec == EchecCalcul::Aucun) {
         return;
     }
-    // Modal to this window only, and shown without a nested event loop: the About window
-    // stays usable, and the box goes when it is closed.
     const std::string_view message = MessageEchec(echec);
-    auto* boite = new QMessageBox(QMessageBox::Warning, windowTitle(),
-                                  QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())),
-                                  QMessageBox::Ok, this);
-    boite->setObjectName(QStringLiteral("MessageEchec"));
-    boite->setAttribute(Qt::WA_DeleteOnClose);
-    boite->setWindowModality(Qt::WindowModal);
-    boite->show();
+    MontrerMessage(*this, QMessageBox::Warning, QStringLiteral("MessageEchec"),
+                   QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
 }
 
 void Tavrune::Command1_Click() { About::Afficher(); }
