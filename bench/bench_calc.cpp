@@ -36,6 +36,25 @@ BENCHMARK_CAPTURE(CalculComplet, rate_mode, Pret{"100000", "3.5", "20", "année"
 BENCHMARK_CAPTURE(CalculComplet, at_the_cap, Pret{"100000", "0.0001", "2", "mois"})
     ->Unit(benchmark::kMillisecond);
 
+/** text padded to the longest entry a text field takes, 32767 characters, with narrow no-break
+ * spaces: the slowest characters to read, three bytes each and skipped wherever they stand. */
+std::string LePlusLong(const std::string& texte)
+{
+    constexpr std::size_t LongueurMax = 32767;
+    std::string long_ = texte;
+    for (std::size_t i = texte.size(); i < LongueurMax; ++i) {
+        long_ += "\u202F";
+    }
+    return long_;
+}
+
+// The same loan with every field at its longest, so that reading the entries, which takes time
+// in proportion to their length, adds to the capped iteration.
+BENCHMARK_CAPTURE(CalculComplet, at_the_cap_longest_entries,
+                  Pret{LePlusLong("100000"), LePlusLong("0.0001"), LePlusLong("2"), "mois", 1,
+                       LePlusLong("0")})
+    ->Unit(benchmark::kMillisecond);
+
 void TEGSeul(benchmark::State& etat, Pret pret)
 {
     Calcul calcul(pret);
@@ -130,6 +149,8 @@ public:
                     independante, passe / independante);
         std::printf("%-40s %10.1f ms\n", "a calculation that reaches the cap",
                     trouve("CalculComplet/at_the_cap").ns / 1e6);
+        std::printf("%-40s %10.1f ms\n", "the same with every entry at its longest",
+                    trouve("CalculComplet/at_the_cap_longest_entries").ns / 1e6);
     }
 
 private:
