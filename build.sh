@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Sets up, builds and runs Tavrune on Debian or Ubuntu.
-#   ./build.sh run     build and start the program
-#   ./build.sh test    build everything and run every test
+# Sets up, builds and runs Tavrune on Debian.
+#   ./build.sh run       build the program alone and start it
+#   ./build.sh test      build everything and run every test
 #   ./build.sh sanitize  build with AddressSanitizer and UBSan, and run every test
-#   ./build.sh bench   build and run the benchmarks
+#   ./build.sh bench     build and run the benchmarks (extra arguments go to them)
 #   ./build.sh fuzz [SECONDS]  run each fuzzer for SECONDS (default 30)
-# Missing system packages are installed first (apt-get, through sudo when not root).
+#   ./build.sh deb       build the Debian package and check it with lintian
+# Missing system packages are installed first, with apt-get (through sudo when not root).
+# Each command builds with the CMake preset of the same name (CMakePresets.json); under CI
+# every warning is an error.
 set -euo pipefail
 
 cd "$(dirname "$0")"
 action="${1:-}"
 [ $# -gt 0 ] && shift
 
-paquets_base=(g++ cmake make pkg-config libgtest-dev libbenchmark-dev qt6-base-dev
-              fonts-liberation2 fonts-dejavu-core desktop-file-utils appstream)
+# What building and running the program needs; the tests, benchmarks and packaging add theirs.
+paquets_programme=(g++ cmake make pkg-config qt6-base-dev fonts-liberation2 fonts-dejavu-core
+                   xdg-utils)
+paquets_essais=(libgtest-dev libbenchmark-dev desktop-file-utils appstream)
+paquets_paquet=(file dpkg-dev lintian)
 
 installer() {
     local manquants=()
@@ -28,7 +34,14 @@ installer() {
     [ ${#manquants[@]} -eq 0 ] && return 0
     echo "Installing missing packages: ${manquants[*]}"
     local sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "These packages are missing and installing them needs root: ${manquants[*]}" >&2
+            echo "Run this command as root, or install sudo, or install them yourself." >&2
+            exit 1
+        fi
+        sudo=(sudo)
+    fi
     "${sudo[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
         "${manquants[@]}"
@@ -37,33 +50,36 @@ installer() {
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 construire() {
-    local dossier="$1"
+    local preset="$1"
     shift
-    cmake -S . -B "$dossier" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dossier" -j "$jobs"
+    local options=()
+    [ "${CI:-}" = true ] && options+=(-DTAVRUNE_WERROR=ON)
+    cmake --preset "$preset" "${options[@]}" "$@" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs"
 }
 
 case "$action" in
 run)
-    installer "${paquets_base[@]}"
-    construire build -DTAVRUNE_FENETRES=ON
-    exec build/app/tavrune
+    installer "${paquets_programme[@]}"
+    construire programme
+    exec build-programme/app/tavrune "$@"
     ;;
 test)
-    installer "${paquets_base[@]}"
-    construire build -DTAVRUNE_FENETRES=ON -DTAVRUNE_BENCH=ON
-    ctest --test-dir build --output-on-failure -j "$jobs"
+    installer "${paquets_programme[@]}" "${paquets_essais[@]}"
+    construire default
+    ctest --preset default -j "$jobs"
     ;;
 sanitize)
-    installer "${paquets_base[@]}"
-    construire build-sanitize -DTAVRUNE_FENETRES=ON -DTAVRUNE_SANITIZE=ON
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+    installer "${paquets_programme[@]}" "${paquets_essais[@]}"
+    construire sanitize
+    # The random drive of the windows runs longer here than in the ordinary suite.
+    TAVRUNE_CONDUITE_EVENEMENTS="${TAVRUNE_CONDUITE_EVENEMENTS:-4000}" \
+        ctest --preset sanitize -j "$jobs"
     ;;
 fuzz)
-    installer "${paquets_base[@]}" clang libclang-rt-dev
+    installer "${paquets_programme[@]}" clang libclang-rt-dev
     duree="${1:-30}"
-    CXX=clang++ construire build-fuzz -DTAVRUNE_FUZZ=ON -DTAVRUNE_FENETRES=OFF -DBUILD_TESTING=OFF
+    construire fuzz
     for cible in lire_nombre formater_motif calcul; do
         # The fuzzer adds what it finds to a copy, so the committed seeds stay as they are.
         travail="build-fuzz/corpus/$cible"
@@ -80,12 +96,35 @@ fuzz)
     done
     ;;
 bench)
-    installer "${paquets_base[@]}"
-    construire build -DTAVRUNE_FENETRES=ON -DTAVRUNE_BENCH=ON
-    build/bench/bench_calc "$@"
+    installer "${paquets_programme[@]}" "${paquets_essais[@]}"
+    construire bench
+    build-bench/bench/bench_calc "$@"
+    ;;
+deb)
+    installer "${paquets_programme[@]}" "${paquets_paquet[@]}"
+    construire paquet
+    rm -f build-deb/tavrune_*.deb
+    (cd build-deb && cpack >/dev/null)
+    paquet="$(ls build-deb/tavrune_*.deb)"
+    # dpkg-shlibdeps names the libraries the program links; a package without them would
+    # install and then fail to start.
+    dependances="$(dpkg-deb -f "$paquet" Depends)"
+    if ! grep -q "libqt6widgets6" <<<"$dependances"; then
+        rm -f "$paquet"
+        echo "The package's library dependencies could not be worked out (Depends: $dependances);" >&2
+        echo "dpkg-shlibdeps, from dpkg-dev, must be installed. No package was built." >&2
+        exit 1
+    fi
+    echo "Depends: $dependances"
+    # Debian's own checker, which must find nothing to say.
+    if ! lintian --fail-on error,warning "$paquet"; then
+        echo "lintian reports errors or warnings on $paquet" >&2
+        exit 1
+    fi
+    echo "$paquet"
     ;;
 *)
-    sed -n '4,10p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '4,13p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

@@ -105,30 +105,25 @@ void FeuilleCalcul::ChoisirUnite(std::string_view texte)
     }
 }
 
-void FeuilleCalcul::Echouer(EchecCalcul echec)
-{
-    if (m_echec == EchecCalcul::Aucun) {
-        m_echec = echec;
-    }
-}
-
 void FeuilleCalcul::CalculMensHA()
 {
+    m_echec = EchecCalcul::Aucun;
     m_v.TauxAnnuel = LireNombre(m_saisies.TexteChamp(Champ::Pret));
     m_v.TauxMensuel = m_v.TauxAnnuel / PourcentParMois;
     m_v.NbMois = m_v.DureeSaisie * m_v.Multiplicateur;
     if (const EchecCalcul echec = EchecAnnuite(m_v.TauxMensuel, m_v.NbMois);
         echec != EchecCalcul::Aucun) {
-        Echouer(echec);
+        m_echec = echec;
         return;
     }
     if (!CalculerAnnuite(m_v.Capital, m_v.TauxMensuel, m_v.NbMois, m_v.FacteurCumul, m_v.MensHA)) {
-        Echouer(EchecCalcul::HorsLimites);
+        m_echec = EchecCalcul::HorsLimites;
     }
 }
 
 void FeuilleCalcul::CalculAssurance()
 {
+    m_echec = EchecCalcul::Aucun;
     // All three texts are read whatever the mode, the hidden field's too.
     const double tauxAssurance = LireNombre(m_saisies.TexteChamp(Champ::Assutaux));
     const double montantAssurance = LireNombre(m_saisies.TexteChamp(Champ::Assucout));
@@ -142,38 +137,32 @@ void FeuilleCalcul::CalculAssurance()
         m_v.TauxMensuel = (m_v.TauxAnnuel + tauxAssurance) / PourcentParMois;
         if (const EchecCalcul echec = EchecAnnuite(m_v.TauxMensuel, m_v.NbMois);
             echec != EchecCalcul::Aucun) {
-            Echouer(echec);
+            m_echec = echec;
             return;
         }
         double mensualite = 0;
         if (!CalculerAnnuite(m_v.Capital, m_v.TauxMensuel, m_v.NbMois, m_v.FacteurCumul,
                              mensualite)) {
-            Echouer(EchecCalcul::HorsLimites);
+            m_echec = EchecCalcul::HorsLimites;
             return;
         }
         m_v.AssuranceMens = mensualite - m_v.MensHA;
-    }
-    if (!std::isfinite(m_v.AssuranceMens)) {
-        Echouer(EchecCalcul::HorsLimites);
     }
 }
 
 void FeuilleCalcul::CalculTEG()
 {
+    m_echec = EchecCalcul::Aucun;
     m_passesTEG = 0;
     m_tegParBisection = false;
-    if (m_v.NbMois == 0) {
-        Echouer(EchecCalcul::DureeNulle);
-        return;
-    }
     // Over a negative duration the iteration means nothing: it may divide by zero, end on any
     // rate, or come back to an earlier estimate and repeat the same passes for ever.
     if (m_v.NbMois < 0) {
-        Echouer(EchecCalcul::DureeNegative);
+        m_echec = EchecCalcul::DureeNegative;
         return;
     }
     if (m_v.Capital == 0) {
-        Echouer(EchecCalcul::CapitalNul);
+        m_echec = EchecCalcul::CapitalNul;
         return;
     }
     m_v.MensTotale = m_v.MensHA + m_v.AssuranceMens;
@@ -182,16 +171,13 @@ void FeuilleCalcul::CalculTEG()
     // other sign, as a negative insurance larger than the payment gives, is met by no rate.
     if (m_v.MensTotale == 0 || std::signbit(m_v.MensTotale) != std::signbit(m_v.Capital) ||
         capitalMois == 0 || !std::isfinite(capitalMois)) {
-        Echouer(EchecCalcul::HorsLimites);
+        m_echec = EchecCalcul::HorsLimites;
         return;
     }
     // The flat rate that spreads the cost of the credit evenly over the capital and the months;
     // on an ordinary loan it lies below the effective rate, which the passes then approach.
+    // An estimate beyond the range of a double fails in the first pass, whose power overflows.
     m_v.TauxIter = (m_v.NbMois * m_v.MensTotale - m_v.Capital) / capitalMois;
-    if (!std::isfinite(m_v.TauxIter)) {
-        Echouer(EchecCalcul::HorsLimites);
-        return;
-    }
 
     // The passes work on locals, which the compiler keeps in registers; the worksheet's
     // variables get the values of the last pass when the loop ends.
@@ -226,7 +212,7 @@ void FeuilleCalcul::CalculTEG()
     m_v.CorrIter = corrIter;
     m_passesTEG = passes;
     if (!defini) {
-        Echouer(EchecCalcul::HorsLimites);
+        m_echec = EchecCalcul::HorsLimites;
         return;
     }
     if (ecartIter > ToleranceTEG) {
@@ -238,9 +224,6 @@ void FeuilleCalcul::CalculTEG()
         }
     }
     m_v.TauxEffectif = PourcentParMois * m_v.TauxIter;
-    if (!std::isfinite(m_v.TauxEffectif)) {
-        Echouer(EchecCalcul::HorsLimites);
-    }
 }
 
 void FeuilleCalcul::FinirTEGParBisection()
@@ -282,7 +265,7 @@ void FeuilleCalcul::FinirTEGParBisection()
         (encadre == montant ? haut : bas) = candidat;
     }
     if (!encadre) {
-        Echouer(EchecCalcul::HorsLimites);
+        m_echec = EchecCalcul::HorsLimites;
         return;
     }
 
@@ -292,7 +275,7 @@ void FeuilleCalcul::FinirTEGParBisection()
          milieu = std::midpoint(bas, haut)) {
         const double valeur = excedent(milieu);
         if (std::isnan(valeur)) {
-            Echouer(EchecCalcul::HorsLimites);
+            m_echec = EchecCalcul::HorsLimites;
             return;
         }
         (valeur < 0 ? bas : haut) = milieu;
@@ -305,10 +288,8 @@ void FeuilleCalcul::FinirTEGParBisection()
 
 void FeuilleCalcul::CalculInterets()
 {
+    m_echec = EchecCalcul::Aucun;
     m_v.CoutInterets = m_v.MensHA * m_v.NbMois - m_v.Capital;
-    if (!std::isfinite(m_v.CoutInterets)) {
-        Echouer(EchecCalcul::HorsLimites);
-    }
 }
 
 double FeuilleCalcul::MensAvecAssurance() const { return m_v.MensHA + m_v.AssuranceMens; }
@@ -370,10 +351,11 @@ EchecCalcul FeuilleCalcul::CalculResultats(ResultatsFenetre& fenetre)
         {ChampResultat::Coutotal, MotifCoutTotal, CoutCredit()},
         {ChampResultat::Teff, MotifTaux, m_v.TauxEffectif},
     }};
-    // Checked before the first field is written, so that a failure leaves every field empty.
+    // The one check of what is shown: an amount or a rate beyond the range of a double is out of
+    // range. Made before the first field is written, so that a failure leaves every field empty.
     for (const Ligne& ligne : lignes) {
         if (!std::isfinite(ligne.valeur)) {
-            Echouer(EchecCalcul::HorsLimites);
+            m_echec = EchecCalcul::HorsLimites;
             return m_echec;
         }
     }

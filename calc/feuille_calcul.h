@@ -132,7 +132,7 @@ public:
     double CoutCredit() const;
 
     const VariablesFeuille& Variables() const { return m_v; }
-    /** Returns the cause of the first failure since the last CalculResultats, or Aucun. */
+    /** Returns why the last step, or the last CalculResultats, failed, or Aucun. */
     EchecCalcul Echec() const { return m_echec; }
     /** Returns how many passes the last CalculTEG made. */
     std::int64_t PassesTEG() const { return m_passesTEG; }
@@ -144,7 +144,6 @@ private:
     /** Returns the first entry at fault, in this order: a zero duration, a rate at or below
      * −1200 % (alone or with the insurance rate), a negative duration, a zero capital. */
     EchecCalcul CauseSaisies() const;
-    void Echouer(EchecCalcul echec);
     void FinirTEGParBisection();
 
     const SaisiesFenetre& m_saisies;

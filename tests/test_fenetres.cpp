@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <memory>
 #include <span>
 
@@ -53,7 +55,10 @@ public slots:
  * middle of each side inwards, past the first run of pixels that differ from the background. */
 QRect InterieurDessine(QGroupBox& cadre)
 {
-    QImage image(cadre.size(), QImage::Format_ARGB32);
+    // In device pixels, so that a dense screen's drawing is the one looked at.
+    const qreal densite = cadre.devicePixelRatioF();
+    QImage image(cadre.size() * densite, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(densite);
     cadre.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
     const QRgb fond = cadre.palette().color(QPalette::Window).rgb();
     const auto traverser = [&](QPoint depart, QPoint pas) {
@@ -72,7 +77,14 @@ QRect InterieurDessine(QGroupBox& cadre)
     const int bas = traverser({x, image.height() - 1}, {0, -1}).y();
     const int gauche = traverser({0, y}, {1, 0}).x();
     const int droite = traverser({image.width() - 1, y}, {-1, 0}).x();
-    return QRect(QPoint(gauche, haut), QPoint(droite, bas));
+    // The logical pixels wholly inside the lines.
+    const auto dedans = [densite](int debut, int fin) {
+        return std::pair(static_cast<int>(std::ceil(debut / densite)),
+                         static_cast<int>(std::floor((fin + 1) / densite)) - 1);
+    };
+    const auto [x0, x1] = dedans(gauche, droite);
+    const auto [y0, y1] = dedans(haut, bas);
+    return QRect(QPoint(x0, y0), QPoint(x1, y1));
 }
 
 } // namespace
@@ -188,30 +200,48 @@ void TestFenetres::startsEmptyInAmountModeWithTheFocusInTheRadioGroup()
 
 void TestFenetres::inputEventsFeedTheWorksheetAndEmptyTheResults_data()
 {
-    QTest::addColumn<QString>("champ");
+    // The seven input events, each after a calculation in the insurance mode it needs.
+    QTest::addColumn<QString>("evenement");
+    QTest::addColumn<bool>("modeTaux");
     QTest::addColumn<double>("capital");
     QTest::addColumn<double>("duree");
-    QTest::newRow("Emprunt") << "Emprunt" << 1000001.0 << 20.0;
-    QTest::newRow("Pret") << "Pret" << 100000.0 << 20.0;
-    QTest::newRow("Duree") << "Duree" << 100000.0 << 201.0;
-    QTest::newRow("Assucout") << "Assucout" << 100000.0 << 20.0;
+    QTest::addColumn<int>("multiplicateur");
+    QTest::newRow("Emprunt") << "Emprunt" << false << 1000001.0 << 20.0 << 12;
+    QTest::newRow("Pret") << "Pret" << false << 100000.0 << 20.0 << 12;
+    QTest::newRow("Duree") << "Duree" << false << 100000.0 << 201.0 << 12;
+    QTest::newRow("Multi") << "Multi" << false << 100000.0 << 20.0 << 1;
+    QTest::newRow("Assutaux") << "Assutaux" << true << 100000.0 << 20.0 << 12;
+    QTest::newRow("Assucout") << "Assucout" << false << 100000.0 << 20.0 << 12;
+    QTest::newRow("Option1") << "Option1" << false << 100000.0 << 20.0 << 12;
 }
 
 void TestFenetres::inputEventsFeedTheWorksheetAndEmptyTheResults()
 {
-    QFETCH(QString, champ);
+    QFETCH(QString, evenement);
+    QFETCH(bool, modeTaux);
     QFETCH(double, capital);
     QFETCH(double, duree);
-    saisirPret(QStringLiteral("30"));
+    QFETCH(int, multiplicateur);
+    if (modeTaux) {
+        QTest::mouseClick(controle("Option1_1"), Qt::LeftButton);
+    }
+    saisirPret(modeTaux ? QStringLiteral("0.36") : QStringLiteral("30"));
     calculer();
     QVERIFY(!resultatsVides());
     const VariablesFeuille avant = m_fenetre->Feuille().Variables();
 
-    QTest::keyClick(controle(champ.toUtf8().constData()), Qt::Key_1);
+    if (evenement == QLatin1String("Multi")) {
+        QTest::keyClick(controle("Multi"), Qt::Key_Down);
+    } else if (evenement == QLatin1String("Option1")) {
+        QTest::mouseClick(controle("Option1_1"), Qt::LeftButton);
+    } else {
+        QTest::keyClick(controle(evenement.toUtf8().constData()), Qt::Key_1);
+    }
     QVERIFY(resultatsVides());
     const VariablesFeuille& apres = m_fenetre->Feuille().Variables();
     QCOMPARE(apres.Capital, capital);
     QCOMPARE(apres.DureeSaisie, duree);
+    QCOMPARE(apres.Multiplicateur, multiplicateur);
     // The derived values keep the last calculation's until the next one.
     QCOMPARE(apres.MensHA, avant.MensHA);
     QCOMPARE(apres.AssuranceMens, avant.AssuranceMens);
@@ -349,6 +379,14 @@ void TestFenetres::calculerShowsTheSixResults()
     QFETCH(bool, modeTaux);
     QFETCH(QString, assurance);
     QFETCH(QStringList, textes);
+    // The suite runs in a French locale and in the C locale: the results show its separator.
+    const QString separateur = QLocale::system().decimalPoint();
+    if (qEnvironmentVariable("LC_ALL").startsWith(QLatin1String("fr"))) {
+        QCOMPARE(separateur, QStringLiteral(","));
+    }
+    for (QString& texte : textes) {
+        texte.replace(QLatin1Char(','), separateur);
+    }
     if (modeTaux) {
         QTest::mouseClick(controle("Option1_1"), Qt::LeftButton);
     }

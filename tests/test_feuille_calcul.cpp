@@ -249,6 +249,7 @@ struct CasFinTEG
     std::int64_t passesMin;
     std::int64_t passesMax;
     bool ecartNegatif;
+    const char* teg;
     bool bisection = false;
 };
 
@@ -265,25 +266,26 @@ TEST_P(FinTEGTest, EndsAfterTheExpectedNumberOfPasses)
     EXPECT_LE(calcul.feuille.PassesTEG(), cas.passesMax);
     EXPECT_EQ(calcul.v().EcartIter < 0, cas.ecartNegatif) << calcul.v().EcartIter;
     EXPECT_EQ(calcul.feuille.TEGParBisection(), cas.bisection);
-    // The estimate of the last pass is the corrected one.
-    EXPECT_EQ(calcul.v().TauxEffectif, 1200 * calcul.v().TauxIter);
+    // The rate shown carries the correction of the last pass too.
+    EXPECT_EQ(calcul.resultats.Textes().back(), cas.teg);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fins, FinTEGTest,
-    testing::Values(CasFinTEG{"OneMonth", {"1000", "12", "1", "mois"}, 1, 1, false},
-                    CasFinTEG{"HalfAMonth", {"100000", "3.5", "0.5", "mois"}, 1, 1, true},
-                    CasFinTEG{"NegativeRate", {"100000", "-1", "20"}, 1, 1, true},
-                    CasFinTEG{"NegativeCapital", {"-100000", "3.5", "20"}, 1, 1, true},
-                    CasFinTEG{"CapitalOfAHundredth", {"0.01", "3.5", "20"}, 1, 1, false},
-                    CasFinTEG{"TwelveMonths", {"100000", "3.5", "12", "mois"}, 200, 2000, false},
-                    CasFinTEG{"HugeCapital", {"100000000000000", "3.5", "20"}, 70, 95, false},
+    testing::Values(CasFinTEG{"OneMonth", {"1000", "12", "1", "mois"}, 1, 1, false, "12,0000"},
+                    CasFinTEG{"HalfAMonth", {"100000", "3.5", "0.5", "mois"}, 1, 1, true, "5,2430"},
+                    CasFinTEG{"NegativeRate", {"100000", "-1", "20"}, 1, 1, true, "-0,4590"},
+                    CasFinTEG{"NegativeCapital", {"-100000", "3.5", "20"}, 1, 1, true, "2,2163"},
+                    CasFinTEG{"CapitalOfAHundredth", {"0.01", "3.5", "20"}, 1, 1, false, "2,2163"},
+                    CasFinTEG{"TwelveMonths", {"100000", "3.5", "12", "mois"}, 200, 2000, false,
+                              "3,5000"},
+                    CasFinTEG{"HugeCapital", {"100000000000000", "3.5", "20"}, 70, 95, false, "3,5000"},
                     // At an estimate of exactly 0 the correction is 0 too: the estimate stands
                     // still after one pass with the payment still short, and bisection ends it.
                     CasFinTEG{"EstimateStuckAtZero",
                               AvecAssurance({"164093996642", "0", "1.763", "mois"}, 2,
                                             "0.00002164035317763285"),
-                              1, 1, false, true}),
+                              1, 1, false, "0,0000", true}),
     [](const testing::TestParamInfo<CasFinTEG>& info) { return info.param.nom; });
 
 TEST(CalculTEG, ShowsTheNominalRateForOneInstalment)
@@ -382,6 +384,15 @@ INSTANTIATE_TEST_SUITE_P(
         // A payment of the other sign than the capital: no rate gives it.
         CasEchec{"PaymentOfTheOtherSign", AvecAssurance({"-100000", "3.5", "2", "mois"}, 2, "60000"),
                  EchecCalcul::HorsLimites, HorsLimites},
+        // The duration alone is beyond range; at a zero rate the payment's limit would divide
+        // zero by zero.
+        CasEchec{"ZeroRateOverAnEndlessDuration", {"100000", "0", std::string(400, '9')},
+                 EchecCalcul::HorsLimites, HorsLimites},
+        // Every step ends, but the rate is beyond the range of a double once in percent a year.
+        CasEchec{"RateBeyondRange",
+                 AvecAssurance({"0." + std::string(295, '0') + "1", "3.5", "0.5", "mois"}, 2,
+                               "10000000000"),
+                 EchecCalcul::HorsLimites, HorsLimites},
         CasEchec{"InsuranceCancellingMoreThanThePayment",
                  AvecAssurance({"4198", "6.47", "115", "mois"}, 2, "-93.88"),
                  EchecCalcul::HorsLimites, HorsLimites}),
@@ -428,6 +439,32 @@ INSTANTIATE_TEST_SUITE_P(
                  EchecCalcul::DureeNegative},
         CasOrdre{"ZeroCapitalBeforeOverflow", {"0", "3.5", "100000"}, EchecCalcul::CapitalNul}),
     [](const testing::TestParamInfo<CasOrdre>& info) { return info.param.nom; });
+
+TEST(Etapes, RefuseOnTheirOwnTheEntriesTheyCannotWorkWith)
+{
+    // The steps run one after the other as a caller may run them, without the run's check of
+    // the entries first: each stops on what it cannot work with, and neither loops nor divides
+    // by zero.
+    const std::pair<Pret, EchecCalcul> cas[] = {
+        {{"100000", "3.5", "0"}, EchecCalcul::DureeNulle},
+        {{"100000", "-1200", "20"}, EchecCalcul::TauxTropBas},
+        {{"100000", "7", "-30"}, EchecCalcul::DureeNegative},
+        {{"", "3.5", "20"}, EchecCalcul::CapitalNul},
+    };
+    for (const auto& [pret, cause] : cas) {
+        Calcul calcul(pret);
+        EchecCalcul echec = EchecCalcul::Aucun;
+        for (const auto etape : {&FeuilleCalcul::CalculMensHA, &FeuilleCalcul::CalculAssurance,
+                                 &FeuilleCalcul::CalculTEG}) {
+            (calcul.feuille.*etape)();
+            echec = calcul.feuille.Echec();
+            if (echec != EchecCalcul::Aucun) {
+                break;
+            }
+        }
+        EXPECT_EQ(echec, cause) << pret.capital << " at " << pret.taux << " over " << pret.duree;
+    }
+}
 
 TEST(CalculResultats, LeavesTheFieldsOfAnEarlierRunAloneWhenItFails)
 {

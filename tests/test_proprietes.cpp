@@ -101,17 +101,32 @@ protected:
     }
 };
 
-TEST_F(ProprietesTest, TotalsAddUp)
+TEST_F(ProprietesTest, TotalsAreThoseOfTheExactPayments)
 {
+    // The insurance and the totals worked out again from the entries, in long double: a fixed
+    // amount, or the payment at the loan's rate plus the insurance rate less the payment at the
+    // loan's rate.
     for (const PretTire& tire : Prets()) {
         Calcul calcul(tire.pret);
         ASSERT_EQ(calcul.Lancer(), EchecCalcul::Aucun) << tire.pret.capital << " " << tire.pret.taux;
         const VariablesFeuille& v = calcul.v();
-        EXPECT_EQ(calcul.feuille.MensAvecAssurance(), v.MensHA + v.AssuranceMens);
-        const double attendu = v.CoutInterets + v.AssuranceMens * v.NbMois;
-        EXPECT_NEAR(calcul.feuille.CoutCredit(), attendu, 1e-9 * (std::fabs(attendu) + v.Capital));
-        EXPECT_GE(v.AssuranceMens, 0);
-        EXPECT_GE(v.CoutInterets, -1e-6);
+        const long double capital = v.Capital;
+        const long double nbMois = v.NbMois;
+        const long double taux = std::stold(tire.pret.taux) / 1200;
+        const long double mensHA = PaiementExact(capital, taux, nbMois);
+        const long double assurance =
+            tire.pret.option == 2
+                ? std::stold(tire.pret.assurance)
+                : PaiementExact(capital, taux + std::stold(tire.pret.assurance) / 1200, nbMois) -
+                      mensHA;
+        const long double mensAvecAssurance = mensHA + assurance;
+        const long double coutCredit = mensAvecAssurance * nbMois - capital;
+        // Each amount to a billionth of the payments it is made of.
+        const long double ecart = 1e-9L * mensAvecAssurance * nbMois;
+        EXPECT_NEAR(v.AssuranceMens, assurance, 1e-9L * mensAvecAssurance) << tire.pret.capital;
+        EXPECT_NEAR(calcul.feuille.MensAvecAssurance(), mensAvecAssurance, 1e-9L * mensAvecAssurance);
+        EXPECT_NEAR(v.CoutInterets, mensHA * nbMois - capital, ecart);
+        EXPECT_NEAR(calcul.feuille.CoutCredit(), coutCredit, ecart);
     }
 }
 

@@ -17,12 +17,6 @@
 #include <utility>
 #include <vector>
 
-/** Registers the pictures of the .qrc, which a static library does not do by itself. */
-static void InitialiserRessources()
-{
-    Q_INIT_RESOURCE(tavrune);
-}
-
 namespace tavrune {
 
 namespace {
@@ -109,18 +103,8 @@ void EtiquetteCliquable::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
-void ChargerRessources()
-{
-    static const bool chargees = [] {
-        InitialiserRessources();
-        return true;
-    }();
-    (void)chargees;
-}
-
 QIcon IconeProgramme()
 {
-    ChargerRessources();
     // The 32-pixel image of the design, with sizes drawn from the same shapes beside it, so that
     // neither a title bar nor a high-density screen has to scale it.
     QIcon icone(QStringLiteral(":/tavrune/icone.png"));

@@ -52,9 +52,6 @@ protected:
 /** Returns the font of the design, with a metric-compatible stand-in where its face is missing. */
 QFont PoliceQt(const Police& police);
 
-/** Makes the pictures available under ":/tavrune/"; called by whatever loads one. */
-void ChargerRessources();
-
 /** Returns the program icon, a money bag: the windows' icon and the pointer over the address. */
 QIcon IconeProgramme();
 
