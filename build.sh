@@ -73,7 +73,7 @@ sanitize)
     installer "${paquets_programme[@]}" "${paquets_essais[@]}"
     construire sanitize
     # The random drive of the windows runs longer here than in the ordinary suite.
-    TAVRUNE_CONDUITE_EVENEMENTS="${TAVRUNE_CONDUITE_EVENEMENTS:-4000}" \
+    TAVRUNE_CONDUITE_EVENEMENTS="${TAVRUNE_CONDUITE_EVENEMENTS:-10000}" \
         ctest --preset sanitize -j "$jobs"
     ;;
 fuzz)

@@ -3,8 +3,8 @@
 
 // What every display text must look like, checked by the fuzzers.
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,7 +82,9 @@ inline bool TexteConforme(const std::string& texte, double valeur, std::string_v
         nombre += groupe;
     }
     nombre += "." + fraction;
-    const double relu = std::strtod(nombre.c_str(), nullptr);
+    // from_chars, which no locale changes, where strtod would take a French locale's comma.
+    double relu = 0;
+    std::from_chars(nombre.data(), nombre.data() + nombre.size(), relu);
     if (negatif && relu == 0) {
         return false;
     }

@@ -1,0 +1,349 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A random drive of both windows with a fixed seed: texts typed and pasted into any field, the
+// unit and the insurance mode changed, "Calculer !" pressed, the About window opened and
+// closed, warning boxes dismissed, the main window closed and opened again. After every event
+// the windows must keep their promises. Offscreen.
+//
+//   TAVRUNE_CONDUITE_EVENEMENTS  number of events (default 2000)
+//   TAVRUNE_CONDUITE_SECONDES    or drive for this long instead, for a long run by hand
+//   TAVRUNE_CONDUITE_GRAINE      the seed (default 20091001)
+
+#include "about.h"
+#include "tavrune.h"
+#include "verification.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <array>
+#include <memory>
+#include <random>
+
+using namespace tavrune;
+
+namespace {
+
+constexpr std::array<const char*, 6> Resultats{"Mens_HA",   "Cout_Interet", "Assutext",
+                                               "Mens_Assu", "Coutotal",     "Teff"};
+constexpr std::array<const char*, 6> Motifs{"### ### ### ##0.000", "### ### ### ##0.000",
+                                            "### ### ### ##0.000", "### ### ### ##0.000",
+                                            "#### ### ### ##0.000", "###0.0000"};
+
+/** The events of the drive, each with its weight in the draw. */
+enum class Evenement { Saisie, Collage, Effacement, Unite, Assurance, Calcul, About, Reouverture };
+constexpr std::array<std::pair<Evenement, int>, 8> Poids{{
+    {Evenement::Saisie, 30},
+    {Evenement::Collage, 6},
+    {Evenement::Effacement, 10},
+    {Evenement::Unite, 8},
+    {Evenement::Assurance, 6},
+    {Evenement::Calcul, 25},
+    {Evenement::About, 4},
+    {Evenement::Reouverture, 1},
+}};
+
+int Entier(const char* variable, int defaut)
+{
+    bool ok = false;
+    const int valeur = qEnvironmentVariableIntValue(variable, &ok);
+    return ok ? valeur : defaut;
+}
+
+} // namespace
+
+class TestConduite : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void randomEventsKeepEveryPromiseOfTheWindows();
+
+private:
+    template <class T = QWidget> T* controle(const char* nom) const
+    {
+        T* widget = m_fenetre->findChild<T*>(QString::fromUtf8(nom));
+        if (!widget) {
+            qFatal("no control %s", nom);
+        }
+        return widget;
+    }
+    int tirer(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_generateur); }
+    QString texteAuHasard(int longueur);
+    QLineEdit* champAuHasard();
+    void ouvrir();
+    void fermer();
+    QMessageBox* boiteOuverte() const;
+    bool resultatsVides() const;
+    void verifierPromessesPermanentes();
+    void verifierCalcul();
+
+    std::mt19937 m_generateur;
+    std::unique_ptr<Tavrune> m_fenetre;
+};
+
+QString TestConduite::texteAuHasard(int longueur)
+{
+    // Half the time a number as a user types one, so that many calculations go through.
+    if (tirer(2) == 0) {
+        QString nombre = QString::number(tirer(200000));
+        if (tirer(2) == 0) {
+            nombre += (tirer(2) == 0 ? QLatin1Char(',') : QLatin1Char('.')) + QString::number(tirer(1000));
+        }
+        return nombre.left(std::max(longueur, 1));
+    }
+    // Digits and separators most often, then what a user may also type or paste.
+    static const QString ordinaires = QStringLiteral("0123456789012345678901234567890.,. -+");
+    static const QString autres = QStringLiteral("abcemoxEZ€é%*/()'\t\u00A0\u202F\u2009\u00B2\U0001F4B6");
+    QString texte;
+    for (int i = 0; i < longueur; ++i) {
+        const QString& source = tirer(6) == 0 ? autres : ordinaires;
+        const int indice = tirer(static_cast<int>(source.size()));
+        // Keep surrogate pairs whole.
+        if (source.at(indice).isHighSurrogate() && indice + 1 < source.size()) {
+            texte += source.mid(indice, 2);
+        } else if (!source.at(indice).isLowSurrogate()) {
+            texte += source.at(indice);
+        }
+    }
+    return texte;
+}
+
+QLineEdit* TestConduite::champAuHasard()
+{
+    // The insurance field that the mode shows; the other cannot be reached.
+    const char* assurance =
+        controle<QRadioButton>("Option1_1")->isChecked() ? "Assutaux" : "Assucout";
+    const std::array<const char*, 4> champs{"Emprunt", "Pret", "Duree", assurance};
+    return controle<QLineEdit>(champs[static_cast<std::size_t>(tirer(4))]);
+}
+
+void TestConduite::ouvrir()
+{
+    m_fenetre = std::make_unique<Tavrune>();
+    m_fenetre->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_fenetre.get()));
+}
+
+void TestConduite::fermer()
+{
+    m_fenetre->close();
+    m_fenetre.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QMessageBox* TestConduite::boiteOuverte() const
+{
+    auto* boite = m_fenetre->findChild<QMessageBox*>(QStringLiteral("MessageEchec"));
+    return boite && boite->isVisible() ? boite : nullptr;
+}
+
+bool TestConduite::resultatsVides() const
+{
+    return std::all_of(Resultats.begin(), Resultats.end(),
+                       [this](const char* nom) { return controle<QLineEdit>(nom)->text().isEmpty(); });
+}
+
+void TestConduite::verifierPromessesPermanentes()
+{
+    const QWidgetList fenetres = QApplication::topLevelWidgets();
+    QVERIFY(std::count_if(fenetres.begin(), fenetres.end(), [](QWidget* w) {
+                return qobject_cast<About*>(w) && w->isVisible();
+            }) <= 1);
+    // The unit shown is the unit in use.
+    const QString unite = controle<QComboBox>("Multi")->currentText();
+    QCOMPARE(m_fenetre->Feuille().Variables().Multiplicateur,
+             unite == QLatin1String("mois") ? 1 : 12);
+    QVERIFY(unite == QStringLiteral("année") || unite == QLatin1String("mois"));
+    QVERIFY(m_fenetre->Feuille().PassesTEG() <= FeuilleCalcul::PassesMaxTEG);
+    QCOMPARE(controle("Assutaux")->isVisible(), controle<QRadioButton>("Option1_1")->isChecked());
+    QCOMPARE(controle("Assucout")->isVisible(), controle<QRadioButton>("Option1_2")->isChecked());
+}
+
+void TestConduite::verifierCalcul()
+{
+    const FeuilleCalcul& feuille = m_fenetre->Feuille();
+    if (QMessageBox* boite = boiteOuverte()) {
+        // One box, naming the cause, and nothing shown.
+        QCOMPARE(m_fenetre->findChildren<QMessageBox*>().size(), 1);
+        const std::string_view message = MessageEchec(feuille.Echec());
+        QVERIFY(!message.empty());
+        QCOMPARE(boite->text(), QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+        QVERIFY(resultatsVides());
+        return;
+    }
+    QCOMPARE(feuille.Echec(), EchecCalcul::Aucun);
+    const VariablesFeuille& v = feuille.Variables();
+    const std::array<double, 6> valeurs{v.MensHA,        v.CoutInterets,
+                                        v.AssuranceMens, feuille.MensAvecAssurance(),
+                                        feuille.CoutCredit(), v.TauxEffectif};
+    const std::string separateur = QLocale::system().decimalPoint().toStdString();
+    for (std::size_t i = 0; i < Resultats.size(); ++i) {
+        const std::string texte = controle<QLineEdit>(Resultats[i])->text().toStdString();
+        QVERIFY2(fuzz::TexteConforme(texte, valeurs[i], Motifs[i], separateur),
+                 qPrintable(QStringLiteral("%1 shows «%2» for %3")
+                                .arg(QString::fromUtf8(Resultats[i]), QString::fromStdString(texte))
+                                .arg(valeurs[i], 0, 'g', 17)));
+    }
+}
+
+void TestConduite::randomEventsKeepEveryPromiseOfTheWindows()
+{
+    m_generateur.seed(static_cast<std::mt19937::result_type>(Entier("TAVRUNE_CONDUITE_GRAINE", 20091001)));
+    const int evenements = Entier("TAVRUNE_CONDUITE_EVENEMENTS", 2000);
+    const qint64 secondes = Entier("TAVRUNE_CONDUITE_SECONDES", 0);
+    int totalPoids = 0;
+    for (const auto& [evenement, poids] : Poids) {
+        totalPoids += poids;
+    }
+    ouvrir();
+    QElapsedTimer chrono;
+    chrono.start();
+    int fait = 0;
+    int calculs = 0;
+    int echecs = 0;
+    for (; secondes > 0 ? chrono.elapsed() < secondes * 1000 : fait < evenements; ++fait) {
+        // A warning box is modal to the main window: dismissing it is all the user can do there.
+        if (QMessageBox* boite = boiteOuverte()) {
+            QTest::mouseClick(boite->button(QMessageBox::Ok), Qt::LeftButton);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!boiteOuverte());
+            continue;
+        }
+        int tirage = tirer(totalPoids);
+        Evenement evenement = Poids.front().first;
+        for (const auto& [candidat, poids] : Poids) {
+            if (tirage < poids) {
+                evenement = candidat;
+                break;
+            }
+            tirage -= poids;
+        }
+        // Whether the event is an input event that must leave the results empty: an edit that
+        // changed a field's text, a pick of the unit, a switch of the insurance mode.
+        bool saisie = true;
+        QLineEdit* champ = champAuHasard();
+        const QString texteAvant = champ->text();
+        switch (evenement) {
+        case Evenement::Saisie: {
+            champ->setFocus();
+            // Typed key by key, printable ASCII only as a keyboard would send it.
+            QString texte = texteAuHasard(1 + tirer(8));
+            texte.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() > 0x7E; });
+            if (texte.isEmpty()) {
+                texte = QStringLiteral("7");
+            }
+            if (tirer(2) == 0) {
+                QTest::keyClick(champ, Qt::Key_A, Qt::ControlModifier);
+            }
+            QTest::keyClicks(champ, texte);
+            saisie = champ->text() != texteAvant;
+            break;
+        }
+        case Evenement::Collage: {
+            champ->setFocus();
+            // Now and then a paste as long as a field takes.
+            const int longueur = tirer(10) == 0 ? 1 + tirer(32767) : 1 + tirer(40);
+            QGuiApplication::clipboard()->setText(texteAuHasard(longueur));
+            if (tirer(2) == 0) {
+                QTest::keyClick(champ, Qt::Key_A, Qt::ControlModifier);
+            }
+            QTest::keyClick(champ, Qt::Key_V, Qt::ControlModifier);
+            saisie = champ->text() != texteAvant;
+            break;
+        }
+        case Evenement::Effacement: {
+            champ->setFocus();
+            const std::array<Qt::Key, 2> touches{Qt::Key_Backspace, Qt::Key_Delete};
+            QTest::keyClick(champ, tirer(2) == 0 ? Qt::Key_End : Qt::Key_Home);
+            if (tirer(3) == 0) {
+                QTest::keyClick(champ, Qt::Key_A, Qt::ControlModifier);
+            }
+            QTest::keyClick(champ, touches[static_cast<std::size_t>(tirer(2))]);
+            saisie = champ->text() != texteAvant;
+            break;
+        }
+        case Evenement::Unite: {
+            auto* multi = controle<QComboBox>("Multi");
+            multi->setFocus();
+            const QString avant = multi->currentText();
+            switch (tirer(4)) {
+            case 0:
+                QTest::keyClick(multi, tirer(2) == 0 ? Qt::Key_Down : Qt::Key_Up);
+                break;
+            case 1:
+                QTest::keyClick(multi, tirer(2) == 0 ? Qt::Key_End : Qt::Key_Home);
+                break;
+            case 2: {
+                QWheelEvent molette(QPointF(5, 5), multi->mapToGlobal(QPointF(5, 5)), QPoint(),
+                                    QPoint(0, tirer(2) == 0 ? -120 : 120), Qt::NoButton,
+                                    Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(multi, &molette);
+                break;
+            }
+            default:
+                QTest::keyClick(multi, tirer(2) == 0 ? Qt::Key_M : Qt::Key_A);
+                break;
+            }
+            // Only a change of the entry shown is sure to be a pick.
+            saisie = multi->currentText() != avant;
+            break;
+        }
+        case Evenement::Assurance: {
+            const bool taux = controle<QRadioButton>("Option1_1")->isChecked();
+            QTest::mouseClick(controle(taux ? "Option1_2" : "Option1_1"), Qt::LeftButton);
+            break;
+        }
+        case Evenement::Calcul:
+            QTest::mouseClick(controle("Calculer"), Qt::LeftButton);
+            verifierCalcul();
+            ++calculs;
+            echecs += boiteOuverte() != nullptr;
+            saisie = false;
+            break;
+        case Evenement::About:
+            if (About* about = About::Ouverte(); about && tirer(2) == 0) {
+                QTest::mouseClick(about->findChild<QPushButton*>(QStringLiteral("CommandOK")),
+                                  Qt::LeftButton);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QVERIFY(!About::Ouverte());
+            } else {
+                QTest::mouseClick(controle("Command1"), Qt::LeftButton);
+                QVERIFY(About::Ouverte());
+            }
+            saisie = false;
+            break;
+        case Evenement::Reouverture:
+            fermer();
+            ouvrir();
+            QVERIFY(resultatsVides());
+            saisie = false;
+            break;
+        }
+        if (saisie) {
+            QVERIFY2(resultatsVides(), "an input event left results on screen");
+        }
+        verifierPromessesPermanentes();
+        if (QTest::currentTestFailed()) {
+            qWarning("failed at event %d", fait);
+            return;
+        }
+    }
+    qInfo("%d events, %d calculations of which %d failed with a cause, in %.1f s", fait, calculs,
+          echecs, static_cast<double>(chrono.elapsed()) / 1000);
+    if (About* about = About::Ouverte()) {
+        about->close();
+    }
+    fermer();
+}
+
+QTEST_MAIN(TestConduite)
+#include "test_conduite.moc"
