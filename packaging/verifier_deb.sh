@@ -1,43 +1,102 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package, installs it with apt-get so that its dependencies are resolved,
-# starts the installed program under Xvfb, checks that its window maps, and removes it again.
-#   packaging/verifier_deb.sh              on this machine (needs root or sudo)
-#   packaging/verifier_deb.sh --neuve DIR  in a fresh Debian 12 made by debootstrap in DIR
+# Proves the Debian package from nothing, on one Debian suite:
+#   1. builds it with `./build.sh deb` inside a fresh root of the suite (debootstrap, minbase),
+#      which installs there all that building and checking the package needs;
+#   2. installs it with apt-get into a second fresh root of the same suite, so that apt resolves
+#      its dependencies from the archive alone;
+#   3. starts the installed program there under Xvfb and waits for its window to be mapped;
+#   4. purges it and checks that none of its files is left.
+# Needs root (or sudo), debootstrap and the Debian archive; takes some minutes.
+#   packaging/verifier_deb.sh [--suite SUITE] [--racines DIR]
+# SUITE defaults to this machine's (VERSION_CODENAME in /etc/os-release); DIR, where the roots
+# are made and kept between runs, to /var/tmp/tavrune-racines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source=$(pwd)
+
+suite="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
+racines=/var/tmp/tavrune-racines
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --suite) suite="$2"; shift 2 ;;
+    --racines) racines="$2"; shift 2 ;;
+    *) sed -n '3,14p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    esac
+done
+[ -n "$suite" ] || { echo "no suite: give one with --suite" >&2; exit 2; }
+
 sudo=()
-[ "$(id -u)" -ne 0 ] && sudo=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "this needs root, or sudo" >&2; exit 1; }
+    sudo=(sudo)
+fi
+command -v debootstrap >/dev/null || "${sudo[@]}" apt-get install -y -qq debootstrap >/dev/null
 
-cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTAVRUNE_FENETRES=ON >/dev/null
-cmake --build build-deb -j "$(nproc)" >/dev/null
-(cd build-deb && cpack >/dev/null)
-paquet="$(ls build-deb/tavrune_*_amd64.deb | head -1)"
-echo "built $paquet"
+debut=$SECONDS
+etape() { echo "== $1 ($((SECONDS - debut)) s)"; }
 
-# Inside the system under test: install, start, look for the window, remove.
-essai='
-set -eu
+# One pristine root per suite, made once; each use works on a fresh copy of it.
+vierge="$racines/$suite-vierge"
+if [ ! -x "$vierge/usr/bin/apt-get" ]; then
+    etape "debootstrap $suite"
+    "${sudo[@]}" mkdir -p "$racines"
+    "${sudo[@]}" debootstrap --variant=minbase "$suite" "$vierge" >/dev/null
+fi
+montees=()
+demonter() {
+    local point
+    for point in "${montees[@]}"; do
+        "${sudo[@]}" umount -l "$point" 2>/dev/null || true
+    done
+}
+trap demonter EXIT
+copie_fraiche() {
+    local racine="$racines/$suite-$1"
+    "${sudo[@]}" rm -rf "$racine"
+    "${sudo[@]}" cp -a "$vierge" "$racine"
+    "${sudo[@]}" cp /etc/resolv.conf "$racine/etc/resolv.conf"
+    "${sudo[@]}" mount -t proc proc "$racine/proc"
+    montees+=("$racine/proc")
+    echo "$racine"
+}
+
+etape "build the package in a fresh $suite"
+construction="$(copie_fraiche construction)"
+# The committed sources, as a clone would have them.
+"${sudo[@]}" mkdir -p "$construction/src"
+git archive HEAD | "${sudo[@]}" tar -x -C "$construction/src"
+"${sudo[@]}" chroot "$construction" sh -c 'cd /src && ./build.sh deb' | grep -E '^(Depends|/src|W:|E:)' || {
+    echo "./build.sh deb failed in the fresh $suite" >&2
+    exit 1
+}
+paquet="$(ls "$construction"/src/build-deb/tavrune_*.deb)"
+
+etape "install it into another fresh $suite"
+installation="$(copie_fraiche installation)"
+"${sudo[@]}" cp "$paquet" "$installation/tmp/"
+"${sudo[@]}" chroot "$installation" sh -eu -c '
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
-apt-get install -y -qq --no-install-recommends xvfb xauth x11-utils "$1" >/dev/null
-dpkg -s tavrune | sed -n "s/^Depends: /depends: /p"
+apt-get install -y -qq --no-install-recommends xvfb xauth x11-utils "/tmp/$1" >/dev/null
+echo "installed: $(dpkg-query -W -f="\${Version}" tavrune); Depends: $(dpkg-query -W -f="\${Depends}" tavrune)"
+tavrune --version
+dpkg -L tavrune > /tmp/fichiers
 xvfb-run -a -s "-screen 0 1024x768x24" sh -c "
-    tavrune & sleep 3
-    xwininfo -root -tree | grep -q \"\\\"Tavrune\\\"\" && echo \"window Tavrune is mapped\" || { echo \"no window\"; exit 1; }
-    kill \$!"
-apt-get remove -y -qq tavrune >/dev/null
-! command -v tavrune >/dev/null && echo "removed"
-'
-
-if [ "${1:-}" = "--neuve" ]; then
-    racine="${2:?usage: $0 --neuve DIR}"
-    if [ ! -x "$racine/usr/bin/apt-get" ]; then
-        "${sudo[@]}" apt-get install -y -qq debootstrap >/dev/null
-        "${sudo[@]}" debootstrap --variant=minbase bookworm "$racine" >/dev/null
-    fi
-    "${sudo[@]}" cp "$paquet" "$racine/tmp/"
-    "${sudo[@]}" chroot "$racine" sh -c "$essai" sh "/tmp/$(basename "$paquet")"
-else
-    "${sudo[@]}" sh -c "$essai" sh "$(realpath "$paquet")"
-fi
+    tavrune & programme=\$!
+    for essai in \$(seq 50); do
+        xwininfo -root -tree | grep -q \"\\\"Tavrune\\\"\" && break
+        sleep 0.2
+    done
+    xwininfo -root -tree | grep -q \"\\\"Tavrune\\\"\" || { echo \"no window mapped\"; exit 1; }
+    echo \"window Tavrune is mapped\"
+    kill \$programme"
+apt-get purge -y -qq tavrune >/dev/null
+reste=0
+while read -r fichier; do
+    if [ -f "$fichier" ] || [ -L "$fichier" ]; then echo "left behind: $fichier"; reste=1; fi
+done < /tmp/fichiers
+[ "$reste" -eq 0 ] && echo "purged: none of its files is left"
+exit "$reste"
+' sh "$(basename "$paquet")"
+etape "done: $suite"

@@ -34,6 +34,29 @@ for taille in 16 22 24 32 48 64 128 256; do
     fi
 done
 [ -x "$prefixe/bin/tavrune" ] || { echo "bin/tavrune is not executable"; echec=1; }
+attendre share/man/man1/tavrune.1.gz
+attendre share/doc/tavrune/copyright
+attendre share/doc/tavrune/changelog.gz
+
+# Help and version on the terminal, and a plain message without a display: no window, no abort.
+sans_affichage=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+aide="$("${sans_affichage[@]}" "$prefixe/bin/tavrune" --help)" || { echo "--help failed"; echec=1; }
+version="$("${sans_affichage[@]}" "$prefixe/bin/tavrune" --version)" || { echo "--version failed"; echec=1; }
+[ "$version" = "tavrune $(sed -n 's/^tavrune (\(.*\)).*/\1/p' "$(dirname "$0")/../packaging/changelog" | head -1)" ] ||
+    { echo "--version says «$version», not the changelog's version"; echec=1; }
+set +e
+message="$("${sans_affichage[@]}" "$prefixe/bin/tavrune" 2>&1 >/dev/null)"
+statut=$?
+set -e
+if [ "$statut" -ne 1 ] || [ "$(wc -l <<<"$message")" -ne 1 ] || ! grep -q "affichage" <<<"$message"; then
+    echo "without a display: status $statut, «$message»"
+    echec=1
+fi
+# The manual page names every option that the help names.
+page="$(zcat "$prefixe/share/man/man1/tavrune.1.gz" | sed 's/\\-/-/g')"
+for option in $(grep -o -- '--[a-z]*' <<<"$aide" | sort -u); do
+    grep -q -- "$option" <<<"$page" || { echo "the manual page lacks $option"; echec=1; }
+done
 
 bureau="$prefixe/share/applications/$id.desktop"
 desktop-file-validate "$bureau" || echec=1
