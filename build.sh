@@ -52,9 +52,9 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 construire() {
     local preset="$1"
     shift
-    local options=()
-    [ "${CI:-}" = true ] && options+=(-DTAVRUNE_WERROR=ON)
-    cmake --preset "$preset" "${options[@]}" "$@" >/dev/null
+    local erreurs=OFF
+    [ "${CI:-}" = true ] && erreurs=ON
+    cmake --preset "$preset" -DTAVRUNE_WERROR="$erreurs" "$@" >/dev/null
     cmake --build --preset "$preset" -j "$jobs"
 }
 

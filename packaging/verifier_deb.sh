@@ -57,7 +57,8 @@ copie_fraiche() {
     "${sudo[@]}" cp -a "$vierge" "$racine"
     "${sudo[@]}" cp /etc/resolv.conf "$racine/etc/resolv.conf"
     "${sudo[@]}" mount -t proc proc "$racine/proc"
-    montees+=("$racine/proc")
+    "${sudo[@]}" mount -t devpts devpts "$racine/dev/pts"
+    montees+=("$racine/dev/pts" "$racine/proc")
     echo "$racine"
 }
 
