@@ -8,6 +8,7 @@
 #include "fenetres_factices.h"
 #include "verification.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -39,25 +40,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         }
         return 0;
     }
-    const tavrune::VariablesFeuille& v = calcul.v();
-    const double valeurs[] = {v.MensHA,
-                              v.CoutInterets,
-                              v.AssuranceMens,
-                              calcul.feuille.MensAvecAssurance(),
-                              calcul.feuille.CoutCredit(),
-                              v.TauxEffectif};
-    constexpr const char* motifs[] = {"### ### ### ##0.000", "### ### ### ##0.000",
-                                      "### ### ### ##0.000", "### ### ### ##0.000",
-                                      "#### ### ### ##0.000", "###0.0000"};
     if (ecritures.size() != 6) {
         std::abort();
     }
+    std::array<std::string, 6> textes;
     for (std::size_t i = 0; i < 6; ++i) {
-        if (ecritures[i].first != static_cast<tavrune::ChampResultat>(i) ||
-            !std::isfinite(valeurs[i]) ||
-            !tavrune::fuzz::TexteConforme(ecritures[i].second, valeurs[i], motifs[i], ",")) {
+        if (ecritures[i].first != static_cast<tavrune::ChampResultat>(i)) {
             std::abort();
         }
+        textes[i] = ecritures[i].second;
+    }
+    if (tavrune::fuzz::PremierResultatNonConforme(calcul.feuille, textes, ",") != 6) {
+        std::abort();
     }
     return 0;
 }

@@ -51,19 +51,22 @@ demonter() {
     done
 }
 trap demonter EXIT
+# Sets racine to a fresh copy of the pristine root, with /proc and /dev/pts mounted.
 copie_fraiche() {
-    local racine="$racines/$suite-$1"
-    "${sudo[@]}" rm -rf "$racine"
+    racine="$racines/$suite-$1"
+    # A run that was killed may have left its mounts; rm must never reach into them.
+    "${sudo[@]}" umount -l "$racine/dev/pts" "$racine/proc" 2>/dev/null || true
+    "${sudo[@]}" rm -rf --one-file-system "$racine"
     "${sudo[@]}" cp -a "$vierge" "$racine"
     "${sudo[@]}" cp /etc/resolv.conf "$racine/etc/resolv.conf"
     "${sudo[@]}" mount -t proc proc "$racine/proc"
     "${sudo[@]}" mount -t devpts devpts "$racine/dev/pts"
     montees+=("$racine/dev/pts" "$racine/proc")
-    echo "$racine"
 }
 
 etape "build the package in a fresh $suite"
-construction="$(copie_fraiche construction)"
+copie_fraiche construction
+construction="$racine"
 # The committed sources, as a clone would have them.
 "${sudo[@]}" mkdir -p "$construction/src"
 git archive HEAD | "${sudo[@]}" tar -x -C "$construction/src"
@@ -74,7 +77,8 @@ git archive HEAD | "${sudo[@]}" tar -x -C "$construction/src"
 paquet="$(ls "$construction"/src/build-deb/tavrune_*.deb)"
 
 etape "install it into another fresh $suite"
-installation="$(copie_fraiche installation)"
+copie_fraiche installation
+installation="$racine"
 "${sudo[@]}" cp "$paquet" "$installation/tmp/"
 "${sudo[@]}" chroot "$installation" sh -eu -c '
 export DEBIAN_FRONTEND=noninteractive

@@ -9,6 +9,7 @@
 //   TAVRUNE_CONDUITE_GRAINE      the seed (default 20091001)
 
 #include "about.h"
+#include "fenetres_essais.h"
 #include "tavrune.h"
 #include "verification.h"
 
@@ -31,12 +32,6 @@
 using namespace tavrune;
 
 namespace {
-
-constexpr std::array<const char*, 6> Resultats{"Mens_HA",   "Cout_Interet", "Assutext",
-                                               "Mens_Assu", "Coutotal",     "Teff"};
-constexpr std::array<const char*, 6> Motifs{"### ### ### ##0.000", "### ### ### ##0.000",
-                                            "### ### ### ##0.000", "### ### ### ##0.000",
-                                            "#### ### ### ##0.000", "###0.0000"};
 
 /** The events of the drive, each with its weight in the draw. */
 enum class Evenement { Saisie, Collage, Effacement, Unite, Assurance, Calcul, About, Reouverture };
@@ -70,11 +65,7 @@ private slots:
 private:
     template <class T = QWidget> T* controle(const char* nom) const
     {
-        T* widget = m_fenetre->findChild<T*>(QString::fromUtf8(nom));
-        if (!widget) {
-            qFatal("no control %s", nom);
-        }
-        return widget;
+        return test::Controle<T>(*m_fenetre, nom);
     }
     int tirer(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_generateur); }
     QString texteAuHasard(int longueur);
@@ -82,7 +73,7 @@ private:
     void ouvrir();
     void fermer();
     QMessageBox* boiteOuverte() const;
-    bool resultatsVides() const;
+    bool resultatsVides() const { return test::ResultatsVides(*m_fenetre); }
     void verifierPromessesPermanentes();
     void verifierCalcul();
 
@@ -146,12 +137,6 @@ QMessageBox* TestConduite::boiteOuverte() const
     return boite && boite->isVisible() ? boite : nullptr;
 }
 
-bool TestConduite::resultatsVides() const
-{
-    return std::all_of(Resultats.begin(), Resultats.end(),
-                       [this](const char* nom) { return controle<QLineEdit>(nom)->text().isEmpty(); });
-}
-
 void TestConduite::verifierPromessesPermanentes()
 {
     const QWidgetList fenetres = QApplication::topLevelWidgets();
@@ -181,18 +166,16 @@ void TestConduite::verifierCalcul()
         return;
     }
     QCOMPARE(feuille.Echec(), EchecCalcul::Aucun);
-    const VariablesFeuille& v = feuille.Variables();
-    const std::array<double, 6> valeurs{v.MensHA,        v.CoutInterets,
-                                        v.AssuranceMens, feuille.MensAvecAssurance(),
-                                        feuille.CoutCredit(), v.TauxEffectif};
-    const std::string separateur = QLocale::system().decimalPoint().toStdString();
-    for (std::size_t i = 0; i < Resultats.size(); ++i) {
-        const std::string texte = controle<QLineEdit>(Resultats[i])->text().toStdString();
-        QVERIFY2(fuzz::TexteConforme(texte, valeurs[i], Motifs[i], separateur),
-                 qPrintable(QStringLiteral("%1 shows «%2» for %3")
-                                .arg(QString::fromUtf8(Resultats[i]), QString::fromStdString(texte))
-                                .arg(valeurs[i], 0, 'g', 17)));
-    }
+    const QStringList textes = test::TextesResultats(*m_fenetre);
+    std::array<std::string, 6> enUtf8;
+    std::transform(textes.begin(), textes.end(), enUtf8.begin(),
+                   [](const QString& texte) { return texte.toStdString(); });
+    const std::size_t faux = fuzz::PremierResultatNonConforme(
+        feuille, enUtf8, QLocale::system().decimalPoint().toStdString());
+    QVERIFY2(faux == enUtf8.size(),
+             qPrintable(QStringLiteral("%1 shows «%2»")
+                            .arg(QString::fromUtf8(test::NomsResultats[std::min<std::size_t>(faux, 5)]),
+                                 textes.value(static_cast<qsizetype>(faux)))));
 }
 
 void TestConduite::randomEventsKeepEveryPromiseOfTheWindows()

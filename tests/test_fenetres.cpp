@@ -5,6 +5,7 @@
 #include "about.h"
 #include "construction.h"
 #include "disposition.h"
+#include "fenetres_essais.h"
 #include "tavrune.h"
 
 #include <QAbstractItemView>
@@ -35,9 +36,6 @@
 using namespace tavrune;
 
 namespace {
-
-constexpr const char* Resultats[] = {"Mens_HA",   "Cout_Interet", "Assutext",
-                                     "Mens_Assu", "Coutotal",     "Teff"};
 
 /** Receives the links that the windows ask the desktop to open. */
 class RecepteurLiens : public QObject
@@ -121,17 +119,13 @@ private slots:
 private:
     template <class T = QWidget> T* controle(const char* nom) const
     {
-        T* widget = m_fenetre->findChild<T*>(QString::fromUtf8(nom));
-        if (!widget) {
-            qFatal("no control %s", nom);
-        }
-        return widget;
+        return test::Controle<T>(*m_fenetre, nom);
     }
     void saisir(const char* nom, const QString& texte) { QTest::keyClicks(controle(nom), texte); }
     void saisirPret(const QString& assurance);
     void calculer() { QTest::mouseClick(controle<QPushButton>("Calculer"), Qt::LeftButton); }
-    QStringList textesResultats() const;
-    bool resultatsVides() const;
+    QStringList textesResultats() const { return test::TextesResultats(*m_fenetre); }
+    bool resultatsVides() const { return test::ResultatsVides(*m_fenetre); }
 
     std::unique_ptr<Tavrune> m_fenetre;
 };
@@ -159,21 +153,6 @@ void TestFenetres::saisirPret(const QString& assurance)
     saisir("Pret", QStringLiteral("3.5"));
     saisir("Duree", QStringLiteral("20"));
     saisir(controle<QRadioButton>("Option1_1")->isChecked() ? "Assutaux" : "Assucout", assurance);
-}
-
-QStringList TestFenetres::textesResultats() const
-{
-    QStringList textes;
-    for (const char* nom : Resultats) {
-        textes << controle<QLineEdit>(nom)->text();
-    }
-    return textes;
-}
-
-bool TestFenetres::resultatsVides() const
-{
-    const QStringList textes = textesResultats();
-    return std::all_of(textes.begin(), textes.end(), [](const QString& t) { return t.isEmpty(); });
 }
 
 void TestFenetres::startsEmptyInAmountModeWithTheFocusInTheRadioGroup()

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What every display text must look like, checked by the fuzzers.
+// What every display text must look like, checked by the fuzzers and the random drive of the
+// windows.
 
+#include "feuille_calcul.h"
+
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -91,6 +95,27 @@ inline bool TexteConforme(const std::string& texte, double valeur, std::string_v
     const double ecart = std::fabs((negatif ? -relu : relu) - valeur);
     return ecart <= 0.5 * std::pow(10.0, -static_cast<double>(decimales)) * (1 + 1e-9) +
                         std::fabs(valeur) * 0x1p-50;
+}
+
+/** Returns the index of the first of the six result texts, in the order the calculation writes
+ * them, that is not its value shaped by its pattern; 6 when every one is. */
+inline std::size_t PremierResultatNonConforme(const FeuilleCalcul& feuille,
+                                              const std::array<std::string, 6>& textes,
+                                              std::string_view separateur)
+{
+    const VariablesFeuille& v = feuille.Variables();
+    const std::array<double, 6> valeurs{v.MensHA,        v.CoutInterets,
+                                        v.AssuranceMens, feuille.MensAvecAssurance(),
+                                        feuille.CoutCredit(), v.TauxEffectif};
+    constexpr std::array<std::string_view, 6> motifs{
+        "### ### ### ##0.000", "### ### ### ##0.000", "### ### ### ##0.000",
+        "### ### ### ##0.000", "#### ### ### ##0.000", "###0.0000"};
+    for (std::size_t i = 0; i < textes.size(); ++i) {
+        if (!std::isfinite(valeurs[i]) || !TexteConforme(textes[i], valeurs[i], motifs[i], separateur)) {
+            return i;
+        }
+    }
+    return textes.size();
 }
 
 } // namespace tavrune::fuzz
