@@ -9,8 +9,8 @@
 #   ./build.sh fuzz [SECONDS]  run each fuzzer for SECONDS (default 30)
 #   ./build.sh deb       build the Debian package and check it with lintian
 # Missing system packages are installed first, with apt-get (through sudo when not root).
-# Each command builds with the CMake preset of the same name (CMakePresets.json); under CI
-# every warning is an error.
+# Each command builds with a preset of CMakePresets.json (run: programme, test: default,
+# deb: paquet, the others their own name); under CI every warning is an error.
 set -euo pipefail
 
 cd "$(dirname "$0")"
