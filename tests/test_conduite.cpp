@@ -5,7 +5,8 @@
 // the windows must keep their promises. Offscreen.
 //
 //   TAVRUNE_CONDUITE_EVENEMENTS  number of events (default 2000)
-//   TAVRUNE_CONDUITE_SECONDES    or drive for this long instead, for a long run by hand
+//   TAVRUNE_CONDUITE_SECONDES    or drive for this long instead, for a long run by hand; past
+//                                five minutes, raise QTEST_FUNCTION_TIMEOUT (in milliseconds)
 //   TAVRUNE_CONDUITE_GRAINE      the seed (default 20091001)
 
 #include "about.h"
