@@ -23,9 +23,9 @@ if [ ${#manquants[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
         "${manquants[@]}"
 fi
-if [ ! -x build/bench/attendre_fenetre ] || [ ! -x build/bench/fenetre_nue ]; then
-    cmake -S . -B build -DTAVRUNE_BENCH=ON -DTAVRUNE_FENETRES=ON >/dev/null
-    cmake --build build -j "$(nproc)" >/dev/null
+if [ ! -x build-bench/bench/attendre_fenetre ] || [ ! -x build-bench/app/tavrune ]; then
+    cmake --preset bench >/dev/null
+    cmake --build --preset bench -j "$(nproc)" >/dev/null
 fi
 fi
 
@@ -33,10 +33,10 @@ mesurer() {
     # The display and the session bus outlive each run, as on a desktop.
     local nom="$1"
     shift
-    build/bench/attendre_fenetre "$@" >/dev/null 2>&1 || true
+    build-bench/bench/attendre_fenetre "$@" >/dev/null 2>&1 || true
     local temps=() memoires=()
     for _ in $(seq "$runs"); do
-        read -r ms kib < <(build/bench/attendre_fenetre "$@" 2>/dev/null)
+        read -r ms kib < <(build-bench/bench/attendre_fenetre "$@" 2>/dev/null)
         temps+=("$ms")
         memoires+=("$kib")
     done
@@ -54,8 +54,8 @@ fi
 sleep 1
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 GTK_A11Y=atspi LANG=fr_FR.UTF-8
 printf "%-22s %8s %8s   %8s %8s\n" "program" "min ms" "med ms" "min MiB" "med MiB"
-mesurer "Qt 6 bare window" build/bench/fenetre_nue
-mesurer "Tavrune" build/app/tavrune
+mesurer "Qt 6 bare window" build-bench/bench/fenetre_nue
+mesurer "Tavrune" build-bench/app/tavrune
 mesurer "speedcrunch" speedcrunch
 mesurer "galculator" galculator
 kill %1 2>/dev/null || true
