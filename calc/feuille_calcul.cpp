@@ -310,8 +310,8 @@ EchecCalcul FeuilleCalcul::CauseSaisies() const
     }
     const auto tropBas = [](double tauxAnnuel) { return 1 + tauxAnnuel / PourcentParMois <= 0; };
     const double taux = LireNombre(m_saisies.TexteChamp(Champ::Pret));
-    if (tropBas(taux) ||
-        (m_saisies.OptionChoisie(1) && tropBas(taux + LireNombre(m_saisies.TexteChamp(Champ::Assutaux))))) {
+    if (tropBas(taux) || (m_saisies.OptionChoisie(1) &&
+                          tropBas(taux + LireNombre(m_saisies.TexteChamp(Champ::Assutaux))))) {
         return EchecCalcul::TauxTropBas;
     }
     if (nbMois < 0) {

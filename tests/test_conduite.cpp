@@ -35,7 +35,17 @@ using namespace tavrune;
 namespace {
 
 /** The events of the drive, each with its weight in the draw. */
-enum class Evenement { Saisie, Collage, Effacement, Unite, Assurance, Calcul, About, Reouverture };
+enum class Evenement
+{
+    Saisie,
+    Collage,
+    Effacement,
+    Unite,
+    Assurance,
+    Calcul,
+    About,
+    Reouverture
+};
 constexpr std::array<std::pair<Evenement, int>, 8> Poids{{
     {Evenement::Saisie, 30},
     {Evenement::Collage, 6},
@@ -88,13 +98,15 @@ QString TestConduite::texteAuHasard(int longueur)
     if (tirer(2) == 0) {
         QString nombre = QString::number(tirer(200000));
         if (tirer(2) == 0) {
-            nombre += (tirer(2) == 0 ? QLatin1Char(',') : QLatin1Char('.')) + QString::number(tirer(1000));
+            nombre += (tirer(2) == 0 ? QLatin1Char(',') : QLatin1Char('.')) +
+                      QString::number(tirer(1000));
         }
         return nombre.left(std::max(longueur, 1));
     }
     // Digits and separators most often, then what a user may also type or paste.
     static const QString ordinaires = QStringLiteral("0123456789012345678901234567890.,. -+");
-    static const QString autres = QStringLiteral("abcemoxEZ€é%*/()'\t\u00A0\u202F\u2009\u00B2\U0001F4B6");
+    static const QString autres =
+        QStringLiteral("abcemoxEZ€é%*/()'\t\u00A0\u202F\u2009\u00B2\U0001F4B6");
     QString texte;
     for (int i = 0; i < longueur; ++i) {
         const QString& source = tirer(6) == 0 ? autres : ordinaires;
@@ -162,7 +174,8 @@ void TestConduite::verifierCalcul()
         QCOMPARE(m_fenetre->findChildren<QMessageBox*>().size(), 1);
         const std::string_view message = MessageEchec(feuille.Echec());
         QVERIFY(!message.empty());
-        QCOMPARE(boite->text(), QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+        QCOMPARE(boite->text(),
+                 QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
         QVERIFY(resultatsVides());
         return;
     }
@@ -173,15 +186,17 @@ void TestConduite::verifierCalcul()
                    [](const QString& texte) { return texte.toStdString(); });
     const std::size_t faux = fuzz::PremierResultatNonConforme(
         feuille, enUtf8, QLocale::system().decimalPoint().toStdString());
-    QVERIFY2(faux == enUtf8.size(),
-             qPrintable(QStringLiteral("%1 shows «%2»")
-                            .arg(QString::fromUtf8(test::NomsResultats[std::min<std::size_t>(faux, 5)]),
-                                 textes.value(static_cast<qsizetype>(faux)))));
+    QVERIFY2(
+        faux == enUtf8.size(),
+        qPrintable(QStringLiteral("%1 shows «%2»")
+                       .arg(QString::fromUtf8(test::NomsResultats[std::min<std::size_t>(faux, 5)]),
+                            textes.value(static_cast<qsizetype>(faux)))));
 }
 
 void TestConduite::randomEventsKeepEveryPromiseOfTheWindows()
 {
-    m_generateur.seed(static_cast<std::mt19937::result_type>(Entier("TAVRUNE_CONDUITE_GRAINE", 20091001)));
+    m_generateur.seed(
+        static_cast<std::mt19937::result_type>(Entier("TAVRUNE_CONDUITE_GRAINE", 20091001)));
     const int evenements = Entier("TAVRUNE_CONDUITE_EVENEMENTS", 2000);
     const qint64 secondes = Entier("TAVRUNE_CONDUITE_SECONDES", 0);
     int totalPoids = 0;

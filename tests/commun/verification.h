@@ -104,14 +104,18 @@ inline std::size_t PremierResultatNonConforme(const FeuilleCalcul& feuille,
                                               std::string_view separateur)
 {
     const VariablesFeuille& v = feuille.Variables();
-    const std::array<double, 6> valeurs{v.MensHA,        v.CoutInterets,
-                                        v.AssuranceMens, feuille.MensAvecAssurance(),
-                                        feuille.CoutCredit(), v.TauxEffectif};
-    constexpr std::array<std::string_view, 6> motifs{
-        "### ### ### ##0.000", "### ### ### ##0.000", "### ### ### ##0.000",
-        "### ### ### ##0.000", "#### ### ### ##0.000", "###0.0000"};
+    const std::array<double, 6> valeurs{v.MensHA,
+                                        v.CoutInterets,
+                                        v.AssuranceMens,
+                                        feuille.MensAvecAssurance(),
+                                        feuille.CoutCredit(),
+                                        v.TauxEffectif};
+    constexpr std::array<std::string_view, 6> motifs{"### ### ### ##0.000",  "### ### ### ##0.000",
+                                                     "### ### ### ##0.000",  "### ### ### ##0.000",
+                                                     "#### ### ### ##0.000", "###0.0000"};
     for (std::size_t i = 0; i < textes.size(); ++i) {
-        if (!std::isfinite(valeurs[i]) || !TexteConforme(textes[i], valeurs[i], motifs[i], separateur)) {
+        if (!std::isfinite(valeurs[i]) ||
+            !TexteConforme(textes[i], valeurs[i], motifs[i], separateur)) {
             return i;
         }
     }
