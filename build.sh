@@ -32,7 +32,6 @@ installer() {
         fi
     done
     [ ${#manquants[@]} -eq 0 ] && return 0
-    echo "Installing missing packages: ${manquants[*]}"
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then
         if ! command -v sudo >/dev/null; then
@@ -42,6 +41,7 @@ installer() {
         fi
         sudo=(sudo)
     fi
+    echo "Installing missing packages: ${manquants[*]}"
     "${sudo[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
         "${manquants[@]}"
