@@ -77,7 +77,7 @@ sanitize)
         ctest --preset sanitize -j "$jobs"
     ;;
 fuzz)
-    installer "${paquets_programme[@]}" clang libclang-rt-dev
+    installer g++ cmake make clang libclang-rt-dev
     duree="${1:-30}"
     construire fuzz
     for cible in lire_nombre formater_motif calcul; do
