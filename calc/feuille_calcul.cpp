@@ -50,6 +50,9 @@ bool CalculerAnnuite(double capital, double tauxMensuel, double nbMois, double& 
     return std::isfinite(mensualite);
 }
 
+/** Returns whether a monthly rate is at or below −100 %, where 1 + rate has no power. */
+bool TauxTropBas(double tauxMensuel) { return 1 + tauxMensuel <= 0; }
+
 /** Returns why the payment formula cannot be worked out at this rate and duration, or Aucun. */
 EchecCalcul EchecAnnuite(double tauxMensuel, double nbMois)
 {
@@ -59,7 +62,7 @@ EchecCalcul EchecAnnuite(double tauxMensuel, double nbMois)
     if (!std::isfinite(nbMois) || std::isnan(tauxMensuel)) {
         return EchecCalcul::HorsLimites;
     }
-    if (!(1 + tauxMensuel > 0)) {
+    if (TauxTropBas(tauxMensuel)) {
         return EchecCalcul::TauxTropBas;
     }
     return EchecCalcul::Aucun;
@@ -308,10 +311,10 @@ EchecCalcul FeuilleCalcul::CauseSaisies() const
     if (nbMois == 0) {
         return EchecCalcul::DureeNulle;
     }
-    const auto tropBas = [](double tauxAnnuel) { return 1 + tauxAnnuel / PourcentParMois <= 0; };
     const double taux = LireNombre(m_saisies.TexteChamp(Champ::Pret));
-    if (tropBas(taux) || (m_saisies.OptionChoisie(1) &&
-                          tropBas(taux + LireNombre(m_saisies.TexteChamp(Champ::Assutaux))))) {
+    if (TauxTropBas(taux / PourcentParMois) ||
+        (m_saisies.OptionChoisie(1) &&
+         TauxTropBas((taux + LireNombre(m_saisies.TexteChamp(Champ::Assutaux))) / PourcentParMois))) {
         return EchecCalcul::TauxTropBas;
     }
     if (nbMois < 0) {

@@ -9,9 +9,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <qdrawutil.h>
-#include <QRadioButton>
 
 #include <algorithm>
 #include <utility>
