@@ -13,20 +13,21 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDesktopServices>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QUrl>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -36,18 +37,6 @@
 using namespace tavrune;
 
 namespace {
-
-/** Receives the links that the windows ask the desktop to open. */
-class RecepteurLiens : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> liens;
-
-public slots:
-    void ouvrir(const QUrl& lien) { liens.append(lien); }
-};
 
 /** Returns the rectangle inside the lines that a group box draws, found in its picture: from the
  * middle of each side inwards, past the first run of pixels that differ from the background. */
@@ -112,8 +101,9 @@ private slots:
     void tabCyclesThroughTheDesignOrder();
     void aProposKeepsOneAboutWindow();
     void aboutIsRebuiltAtItsDesignSizeAfterClosing();
-    void clickingTheAddressAsksForOneMailtoLink();
-    void withoutAMailProgramTheAddressIsShownToCopy();
+    void theIconPointerShowsOverTheAddressBoxOnly();
+    void theAddressOpensThroughXdgOpenAndSaysWhenNothingOpens_data();
+    void theAddressOpensThroughXdgOpenAndSaysWhenNothingOpens();
     void theProgramRunsUntilItsLastWindowCloses();
 
 private:
@@ -534,43 +524,119 @@ void TestFenetres::aboutIsRebuiltAtItsDesignSizeAfterClosing()
     }
 }
 
-void TestFenetres::clickingTheAddressAsksForOneMailtoLink()
+void TestFenetres::theIconPointerShowsOverTheAddressBoxOnly()
 {
-    RecepteurLiens recepteur;
-    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &recepteur, "ouvrir");
     About* about = About::Afficher();
     auto* adresse = about->findChild<QLabel*>(QStringLiteral("Label5"));
-    QCOMPARE(adresse->text(), QString::fromUtf8(AdresseContact));
+    QCOMPARE(adresse->text(), QStringLiteral("tavrune@example.org"));
     QCOMPARE(adresse->cursor().shape(), Qt::BitmapCursor);
     QCOMPARE(about->cursor().shape(), Qt::ArrowCursor);
-    // Also on the empty part of the box, right of the address.
-    QTest::mouseClick(adresse, Qt::LeftButton, {}, QPoint(adresse->width() - 3, adresse->height() / 2));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-    QCOMPARE(recepteur.liens, QList<QUrl>{QUrl(QStringLiteral("mailto:") + QString::fromUtf8(AdresseContact))});
-    QVERIFY(about->isVisible());
 }
 
-void TestFenetres::withoutAMailProgramTheAddressIsShownToCopy()
+void TestFenetres::theAddressOpensThroughXdgOpenAndSaysWhenNothingOpens_data()
 {
-    // A handler that cannot take the link makes the request fail, as a desktop without a mail
-    // program does.
-    RecepteurLiens refus;
-    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &refus, "refuser");
+    // The stand-in xdg-open's exit status, -1 for none on PATH; whether the About window is
+    // closed while xdg-open still runs; the window that shows the box, empty for none.
+    QTest::addColumn<int>("statut");
+    QTest::addColumn<bool>("aboutFermeAvant");
+    QTest::addColumn<QString>("boiteSur");
+    QTest::newRow("status 0") << 0 << false << "";
+    QTest::newRow("status 3, no method") << 3 << false << "About";
+    QTest::newRow("status 4, program failed") << 4 << false << "About";
+    QTest::newRow("no xdg-open") << -1 << false << "About";
+    QTest::newRow("status 4 after About closed") << 4 << true << "Tavrune";
+    QTest::newRow("status 0 after About closed") << 0 << true << "";
+}
+
+void TestFenetres::theAddressOpensThroughXdgOpenAndSaysWhenNothingOpens()
+{
+#if !defined(Q_OS_UNIX) || defined(Q_OS_DARWIN)
+    QSKIP("the desktop opens links through xdg-open on Linux only");
+#endif
+    QFETCH(int, statut);
+    QFETCH(bool, aboutFermeAvant);
+    QFETCH(QString, boiteSur);
+    // The stand-in notes its arguments, then waits until the test lets it end: a window that
+    // waited for it would only get its click back once it had given up, after ten seconds.
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    const QString chemin = dossier.path();
+    const QByteArray ancienPath = qgetenv("PATH");
+    const auto remettre = qScopeGuard([&] { qputenv("PATH", ancienPath); });
+    if (statut >= 0) {
+        QFile script(chemin + QStringLiteral("/xdg-open"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\n"
+                                    "printf '%s\\n' \"$*\" >> '%1/liens'\n"
+                                    "i=0\n"
+                                    "while [ ! -e '%1/fin' ] && [ $i -lt 200 ]; do sleep 0.05; "
+                                    "i=$((i + 1)); done\n"
+                                    "touch '%1/fini'\n"
+                                    "exit %2\n")
+                         .arg(chemin)
+                         .arg(statut)
+                         .toUtf8());
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("PATH", chemin.toUtf8() + ':' + ancienPath);
+    } else {
+        qputenv("PATH", chemin.toUtf8());
+    }
+    const auto lire = [&](const char* nom) {
+        QFile fichier(chemin + QLatin1Char('/') + QLatin1String(nom));
+        return fichier.open(QIODevice::ReadOnly) ? QString::fromUtf8(fichier.readAll()) : QString();
+    };
+    const auto boites = [] {
+        QList<QMessageBox*> trouvees;
+        for (QWidget* fenetre : QApplication::topLevelWidgets()) {
+            if (auto* boite = qobject_cast<QMessageBox*>(fenetre);
+                boite && boite->objectName() == QLatin1String("MessageMessagerie")) {
+                trouvees << boite;
+            }
+        }
+        return trouvees;
+    };
+
     About* about = About::Afficher();
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No such method.*refuser")));
-    QTest::mouseClick(about->findChild<QLabel*>(QStringLiteral("Label5")), Qt::LeftButton);
-    QVERIFY(refus.liens.isEmpty());
-    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-    auto* boite = about->findChild<QMessageBox*>(QStringLiteral("MessageMessagerie"));
-    QVERIFY(boite);
+    auto* adresse = about->findChild<QLabel*>(QStringLiteral("Label5"));
+    // On the empty part of the box, right of the address.
+    QTest::mouseClick(adresse, Qt::LeftButton, {}, QPoint(adresse->width() - 3, adresse->height() / 2));
+    if (statut >= 0) {
+        QTRY_COMPARE(lire("liens"), QStringLiteral("mailto:tavrune@example.org\n"));
+        QVERIFY(!QFile::exists(chemin + QStringLiteral("/fini")));
+        QVERIFY(boites().isEmpty());
+        QVERIFY(about->isVisible());
+        if (aboutFermeAvant) {
+            about->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!About::Ouverte());
+        }
+        QFile fin(chemin + QStringLiteral("/fin"));
+        QVERIFY(fin.open(QIODevice::WriteOnly));
+    }
+    // Whatever the outcome, xdg-open is let go once it has ended.
+    QTRY_VERIFY(qApp->findChildren<QProcess*>().isEmpty());
+    QCoreApplication::processEvents();
+
+    const QList<QMessageBox*> trouvees = boites();
+    if (boiteSur.isEmpty()) {
+        QVERIFY(trouvees.isEmpty());
+        return;
+    }
+    QCOMPARE(trouvees.size(), 1);
+    QMessageBox* boite = trouvees.first();
+    QCOMPARE(boite->parentWidget()->objectName(), boiteSur);
     QVERIFY(boite->isVisible());
     QCOMPARE(boite->windowModality(), Qt::WindowModal);
     QCOMPARE(boite->icon(), QMessageBox::Information);
-    QVERIFY(boite->text().contains(QString::fromUtf8(AdresseContact)));
+    QCOMPARE(boite->text(),
+             QStringLiteral("Aucune messagerie n'a pu être ouverte : écrivez à tavrune@example.org"));
     QVERIFY(boite->textInteractionFlags() & Qt::TextSelectableByMouse);
-    // Modal to the About window only: the main window still takes input.
-    saisir("Emprunt", QStringLiteral("5"));
-    QCOMPARE(m_fenetre->Feuille().Variables().Capital, 5.0);
+    if (boiteSur == QLatin1String("About")) {
+        // Modal to the About window only: the main window still takes input.
+        saisir("Emprunt", QStringLiteral("5"));
+        QCOMPARE(m_fenetre->Feuille().Variables().Capital, 5.0);
+    }
     boite->close();
 }
 

@@ -2,9 +2,12 @@
 #include "about.h"
 
 #include "construction.h"
+#include "tavrune.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QUrl>
 
@@ -16,6 +19,73 @@ QPointer<About>& Instance()
 {
     static QPointer<About> instance;
     return instance;
+}
+
+/** Tells the user where to write when the desktop could not open the link. The answer may come
+ * long after the click: the box goes over the About window while it is open, else over the main
+ * window, so that the user still learns the address; with neither open the program is ending. */
+void SignalerEchecMessagerie()
+{
+    QWidget* fenetre = Instance();
+    if (!fenetre || !fenetre->isVisible()) {
+        fenetre = nullptr;
+        for (QWidget* candidate : QApplication::topLevelWidgets()) {
+            if (qobject_cast<Tavrune*>(candidate) && candidate->isVisible()) {
+                fenetre = candidate;
+                break;
+            }
+        }
+    }
+    if (!fenetre) {
+        return;
+    }
+    QMessageBox* boite = MontrerMessage(
+        *fenetre, QMessageBox::Information, QStringLiteral("MessageMessagerie"),
+        QStringLiteral("Aucune messagerie n'a pu être ouverte : écrivez à %1")
+            .arg(QString::fromUtf8(AdresseContact)));
+    boite->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+/** Asks the desktop to open lien with the user's preferred program, without waiting for it. */
+void OuvrirLien(const QUrl& lien)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // QDesktopServices reports success as soon as xdg-open has started, so xdg-open is run here
+    // to learn how it ends: a status other than 0 means that nothing could open the link. It may
+    // run as long as the mail program it starts, so it belongs to the application, not to the
+    // window, and nothing waits for it. Its messages go to the program's own terminal, and no
+    // pipe is left that the mail program could write into once the program has ended.
+    auto* xdgOpen = new QProcess(QCoreApplication::instance());
+    xdgOpen->setProcessChannelMode(QProcess::ForwardedChannels);
+    xdgOpen->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(xdgOpen, &QProcess::errorOccurred, xdgOpen,
+                     [xdgOpen](QProcess::ProcessError erreur) {
+                         if (erreur == QProcess::FailedToStart) {
+                             SignalerEchecMessagerie();
+                             xdgOpen->deleteLater();
+                         }
+                     });
+    QObject::connect(xdgOpen, &QProcess::finished, xdgOpen,
+                     [xdgOpen](int statut, QProcess::ExitStatus fin) {
+                         if (fin != QProcess::NormalExit || statut != 0) {
+                             SignalerEchecMessagerie();
+                         }
+                         xdgOpen->deleteLater();
+                     });
+    // When the program ends first, only xdg-open goes, silently: the mail program it started
+    // is its child and stays open.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, xdgOpen,
+                     [xdgOpen] {
+                         xdgOpen->disconnect();
+                         xdgOpen->kill();
+                         xdgOpen->waitForFinished(1000);
+                     });
+    xdgOpen->start(QStringLiteral("xdg-open"), {lien.toString(QUrl::FullyEncoded)});
+#else
+    if (!QDesktopServices::openUrl(lien)) {
+        SignalerEchecMessagerie();
+    }
+#endif
 }
 
 } // namespace
@@ -67,14 +137,7 @@ void About::Label5_Click()
 {
     // The desktop opens the link with the user's mail program. Where none opens, as without
     // xdg-open or a mail program, the user still learns where to write, in a text to copy.
-    const QString adresse = QString::fromUtf8(AdresseContact);
-    if (QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + adresse))) {
-        return;
-    }
-    QMessageBox* boite = MontrerMessage(
-        *this, QMessageBox::Information, QStringLiteral("MessageMessagerie"),
-        QStringLiteral("Aucune messagerie n'a pu être ouverte : écrivez à %1").arg(adresse));
-    boite->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    OuvrirLien(QUrl(QStringLiteral("mailto:") + QString::fromUtf8(AdresseContact)));
 }
 
 } // namespace tavrune
