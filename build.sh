@@ -18,8 +18,8 @@ action="${1:-}"
 [ $# -gt 0 ] && shift
 
 # What building and running the program needs; the tests, benchmarks and packaging add theirs.
-paquets_programme=(g++ cmake make pkg-config qt6-base-dev fonts-liberation2 fonts-dejavu-core
-                   xdg-utils)
+paquets_programme=(g++ cmake make pkg-config qt6-base-dev qt6-translations-l10n
+                   fonts-liberation2 fonts-dejavu-core xdg-utils)
 paquets_essais=(libgtest-dev libbenchmark-dev desktop-file-utils appstream)
 paquets_paquet=(file dpkg-dev lintian)
 

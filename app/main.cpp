@@ -50,6 +50,7 @@ int main(int argc, char** argv)
     }
 
     QApplication application(argc, argv);
+    tavrune::ChargerTraductionsQt();
     QApplication::setApplicationName(QStringLiteral("Tavrune"));
     QApplication::setApplicationVersion(QStringLiteral(TAVRUNE_VERSION));
     // The id of the desktop entry, so that the desktop ties the window to its entry and icon.

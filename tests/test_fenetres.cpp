@@ -12,12 +12,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -28,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -105,6 +108,8 @@ private slots:
     void theAddressOpensThroughXdgOpenAndSaysWhenNothingOpens_data();
     void theAddressOpensThroughXdgOpenAndSaysWhenNothingOpens();
     void theProgramRunsUntilItsLastWindowCloses();
+    void aFieldsContextMenuSpeaksTheLocalesLanguage_data();
+    void aFieldsContextMenuSpeaksTheLocalesLanguage();
 
 private:
     template <class T = QWidget> T* controle(const char* nom) const
@@ -664,6 +669,53 @@ void TestFenetres::theProgramRunsUntilItsLastWindowCloses()
     QVERIFY(aboutEncoreOuvert);
     QVERIFY(aboutFerme);
     QVERIFY(!filet);
+}
+
+void TestFenetres::aFieldsContextMenuSpeaksTheLocalesLanguage_data()
+{
+    // The entries of a text field's menu, without their access keys and shortcuts, as Qt's
+    // English texts and Debian's French catalogue give them.
+    const QStringList anglais{"Undo", "Redo", "", "Cut", "Copy", "Paste", "Delete", "",
+                              "Select All"};
+    const QStringList francais{"Annuler", "Rétablir", "", "Couper", "Copier", "Coller",
+                               "Supprimer", "", "Tout sélectionner"};
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QStringList>("entrees");
+    QTest::newRow("fr_FR") << QLocale(QStringLiteral("fr_FR")) << francais;
+    // A French locale that has no catalogue of its own takes the language's.
+    QTest::newRow("fr_CA") << QLocale(QStringLiteral("fr_CA")) << francais;
+    QTest::newRow("C") << QLocale::c() << anglais;
+    // The suite runs in a French locale and in the C locale, as the program would.
+    QTest::newRow("system") << QLocale::system()
+                            << (qEnvironmentVariable("LC_ALL").startsWith(QLatin1String("fr"))
+                                    ? francais
+                                    : anglais);
+}
+
+void TestFenetres::aFieldsContextMenuSpeaksTheLocalesLanguage()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QStringList, entrees);
+    QTranslator* traducteur = ChargerTraductionsQt(locale);
+    const auto enlever = qScopeGuard([traducteur] {
+        if (traducteur) {
+            QCoreApplication::removeTranslator(traducteur);
+            delete traducteur;
+        }
+    });
+    // A right click in a field with some text, so that every entry applies.
+    auto* champ = controle<QLineEdit>("Emprunt");
+    saisir("Emprunt", QStringLiteral("100"));
+    QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(5, 5), champ->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(champ, &clic);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QStringList textes;
+    for (QAction* action : menu->actions()) {
+        textes << action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+    }
+    menu->close();
+    QCOMPARE(textes, entrees);
 }
 
 QTEST_MAIN(TestFenetres)

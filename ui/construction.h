@@ -8,11 +8,13 @@
 #include <QHash>
 #include <QIcon>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QString>
 
 #include <span>
 
+class QTranslator;
 class QWidget;
 
 namespace tavrune {
@@ -73,6 +75,11 @@ T* ControleNomme(const QHash<QString, QWidget*>& controles, const char* nom)
     }
     return controle;
 }
+
+/** Loads and installs Qt's own translations for the language of locale, from Qt's translations
+ * folder, so that context menus and standard buttons speak it. Returns the translator, owned by
+ * the application, or nullptr where Qt has no catalogue for that language. */
+QTranslator* ChargerTraductionsQt(const QLocale& locale = QLocale::system());
 
 /** Shows a message box named nom over fenetre, modal to it alone and without a nested event
  * loop, so that the other window stays usable; the box goes when it is closed. */
