@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "construction.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -11,9 +12,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <qdrawutil.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -58,7 +61,7 @@ QWidget* CreerControle(const Controle& controle, QWidget* conteneur)
         return bouton;
     }
     case Genre::Option:
-        return new QRadioButton(texte, conteneur);
+        return new OptionDessinee(texte, conteneur);
     case Genre::Image: {
         auto* image = new QLabel(conteneur);
         image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -67,6 +70,55 @@ QWidget* CreerControle(const Controle& controle, QWidget* conteneur)
     }
     return nullptr;
 }
+
+double Luminance(const QColor& couleur)
+{
+    const auto lineaire = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = couleur.toRgb();
+    return 0.2126 * lineaire(rgb.redF()) + 0.7152 * lineaire(rgb.greenF()) +
+           0.0722 * lineaire(rgb.blueF());
+}
+
+/** Keeps a design colour readable: as the design gives it on a light theme, and on a dark one
+ * made lighter, hue kept, until it stands at 4.5:1 against the face behind it. It follows the
+ * theme when the desktop changes it while the window is open. */
+class CouleurDesign : public QObject
+{
+public:
+    CouleurDesign(QWidget& widget, const QColor& couleur) : QObject(&widget), m_couleur(couleur)
+    {
+        widget.installEventFilter(this);
+        Appliquer(widget);
+    }
+
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        if (evenement->type() == QEvent::PaletteChange) {
+            Appliquer(*static_cast<QWidget*>(objet));
+        }
+        return false;
+    }
+
+private:
+    void Appliquer(QWidget& widget) const
+    {
+        // The theme is the container's palette: the widget's own has the colour set.
+        const QPalette theme =
+            widget.parentWidget() ? widget.parentWidget()->palette() : QApplication::palette(&widget);
+        const QColor voulue = ThemeSombre(theme)
+                                  ? CouleurLisible(m_couleur, theme.color(QPalette::Window), 4.5)
+                                  : m_couleur;
+        if (widget.palette().color(QPalette::WindowText) != voulue) {
+            QPalette palette = widget.palette();
+            palette.setColor(QPalette::WindowText, voulue);
+            widget.setPalette(palette);
+        }
+    }
+
+    QColor m_couleur;
+};
 
 bool PrendLeFocus(Genre genre)
 {
@@ -95,12 +147,71 @@ void CadreDessine::paintEvent(QPaintEvent* /*event*/)
                           isEnabled(), title(), QPalette::WindowText);
 }
 
+void OptionDessinee::paintEvent(QPaintEvent* event)
+{
+    QRadioButton::paintEvent(event);
+    const QPalette& theme = palette();
+    if (!ThemeSombre(theme)) {
+        return;
+    }
+    // Styles draw the circle in a shade of the face, which a dark face swallows. The ring goes
+    // over the style's outline, from the face towards the text colour until it stands at 3:1,
+    // or in the highlight colour while the keyboard has brought the focus here.
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRectF cercle =
+        QRectF(style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this))
+            .adjusted(1.5, 1.5, -1.5, -1.5);
+    const QColor face = theme.color(QPalette::Window);
+    const bool focusClavier = hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+    QColor anneau = focusClavier ? theme.color(QPalette::Highlight) : theme.color(QPalette::Mid);
+    anneau = CouleurLisible(anneau, face, 3.5);
+    QPainter peintre(this);
+    peintre.setRenderHint(QPainter::Antialiasing);
+    peintre.setPen(QPen(anneau, 1.5));
+    peintre.setBrush(Qt::NoBrush);
+    peintre.drawEllipse(cercle);
+}
+
 void EtiquetteCliquable::mouseReleaseEvent(QMouseEvent* event)
 {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         emit clique();
     }
+}
+
+double Contraste(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+bool ThemeSombre(const QPalette& palette)
+{
+    return Luminance(palette.color(QPalette::Window)) < Luminance(palette.color(QPalette::WindowText));
+}
+
+QColor CouleurLisible(const QColor& couleur, const QColor& fond, double seuil)
+{
+    if (Contraste(couleur, fond) >= seuil) {
+        return couleur;
+    }
+    // Lightness in steps of 1/255, hue and saturation kept, until the ratio is reached; white
+    // or black at the end, which reach it against any face that a readable theme has.
+    const bool eclaircir = Luminance(fond) < 0.18;
+    float teinte = 0;
+    float saturation = 0;
+    float clarte = 0;
+    couleur.toHsl().getHslF(&teinte, &saturation, &clarte);
+    for (int pas = qRound(clarte * 255); pas >= 0 && pas <= 255; pas += eclaircir ? 1 : -1) {
+        const QColor essai = QColor::fromHslF(teinte, saturation, pas / 255.0F).toRgb();
+        if (Contraste(essai, fond) >= seuil) {
+            return essai;
+        }
+    }
+    return eclaircir ? QColor(Qt::white) : QColor(Qt::black);
 }
 
 QIcon IconeProgramme()
@@ -150,10 +261,8 @@ QHash<QString, QWidget*> ConstruireControles(QWidget& fenetre, std::span<const C
         // Set on every control, since a Qt child would otherwise take its group box's font.
         widget->setFont(PoliceQt(controle.police.famille ? controle.police : PoliceFenetre));
         if (controle.couleur != Couleur::Systeme) {
-            QPalette palette = widget->palette();
-            palette.setColor(QPalette::WindowText,
-                             controle.couleur == Couleur::Rouge ? QColor(255, 0, 0) : QColor(0, 0, 255));
-            widget->setPalette(palette);
+            new CouleurDesign(*widget, controle.couleur == Couleur::Rouge ? QColor(255, 0, 0)
+                                                                           : QColor(0, 0, 255));
         }
         if (controle.nomAccessible) {
             widget->setAccessibleName(QString::fromUtf8(controle.nomAccessible));

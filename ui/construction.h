@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QString>
 
 #include <span>
@@ -50,6 +51,29 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+/** A radio button whose circle stays clear of the face under a dark theme: there a ring is drawn
+ * over the style's circle, in a colour that stands at least 3:1 against the face. */
+class OptionDessinee : public QRadioButton
+{
+    Q_OBJECT
+
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+/** Returns the WCAG 2 contrast ratio of two colours, from 1 to 21. */
+double Contraste(const QColor& a, const QColor& b);
+
+/** Returns whether a palette is a dark theme's: its texts lighter than the faces behind them. */
+bool ThemeSombre(const QPalette& palette);
+
+/** Returns couleur as it is, or, where it stands at less than seuil against fond, of the same hue
+ * made lighter (on a dark fond) or darker (on a light one) just enough to reach it. */
+QColor CouleurLisible(const QColor& couleur, const QColor& fond, double seuil);
 
 /** Returns the font of the design, with a metric-compatible stand-in where its face is missing. */
 QFont PoliceQt(const Police& police);
