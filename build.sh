@@ -20,7 +20,8 @@ action="${1:-}"
 # What building and running the program needs; the tests, benchmarks and packaging add theirs.
 paquets_programme=(g++ cmake make pkg-config qt6-base-dev qt6-translations-l10n
                    fonts-liberation2 fonts-dejavu-core xdg-utils)
-paquets_essais=(libgtest-dev libbenchmark-dev desktop-file-utils appstream)
+paquets_essais=(libgtest-dev libbenchmark-dev desktop-file-utils appstream
+                at-spi2-core dbus python3-gi gir1.2-atspi-2.0 xvfb xauth)
 paquets_paquet=(file dpkg-dev lintian)
 
 installer() {

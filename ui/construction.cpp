@@ -266,6 +266,20 @@ QHash<QString, QWidget*> ConstruireControles(QWidget& fenetre, std::span<const C
         }
         if (controle.nomAccessible) {
             widget->setAccessibleName(QString::fromUtf8(controle.nomAccessible));
+        } else if (controle.genre == Genre::Cadre) {
+            // A group box inside another would otherwise take the outer one's title.
+            widget->setAccessibleName(QString::fromUtf8(controle.texte));
+        }
+        if (controle.genre == Genre::Liste && controle.nomAccessible) {
+            // On Linux, Qt names a combo box by the entry it shows and leaves its label to the
+            // labels that name it as their buddy: a hidden one carries the list's name, so that
+            // a screen reader says what the list is, then its value. Its text has no '&', so it
+            // makes no shortcut.
+            auto* nom = new QLabel(QString::fromUtf8(controle.nomAccessible), conteneur);
+            nom->setObjectName(widget->objectName() + QStringLiteral("_Nom"));
+            nom->setFocusPolicy(Qt::NoFocus);
+            nom->hide();
+            nom->setBuddy(widget);
         }
         if (PrendLeFocus(controle.genre)) {
             ordreTab.emplace_back(controle.tab, widget);
