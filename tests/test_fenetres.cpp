@@ -10,19 +10,19 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
-#include <QHash>
-#include <QPalette>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -685,7 +685,8 @@ void TestFenetres::theAddressOpensThroughXdgOpenAndSaysWhenNothingOpens()
     About* about = About::Afficher();
     auto* adresse = about->findChild<QLabel*>(QStringLiteral("Label5"));
     // On the empty part of the box, right of the address.
-    QTest::mouseClick(adresse, Qt::LeftButton, {}, QPoint(adresse->width() - 3, adresse->height() / 2));
+    QTest::mouseClick(adresse, Qt::LeftButton, {},
+                      QPoint(adresse->width() - 3, adresse->height() / 2));
     if (statut >= 0) {
         QTRY_COMPARE(lire("liens"), QStringLiteral("mailto:tavrune@example.org\n"));
         QVERIFY(!QFile::exists(chemin + QStringLiteral("/fini")));
@@ -714,8 +715,9 @@ void TestFenetres::theAddressOpensThroughXdgOpenAndSaysWhenNothingOpens()
     QVERIFY(boite->isVisible());
     QCOMPARE(boite->windowModality(), Qt::WindowModal);
     QCOMPARE(boite->icon(), QMessageBox::Information);
-    QCOMPARE(boite->text(),
-             QStringLiteral("Aucune messagerie n'a pu être ouverte : écrivez à tavrune@example.org"));
+    QCOMPARE(
+        boite->text(),
+        QStringLiteral("Aucune messagerie n'a pu être ouverte : écrivez à tavrune@example.org"));
     QVERIFY(boite->textInteractionFlags() & Qt::TextSelectableByMouse);
     if (boiteSur == QLatin1String("About")) {
         // Modal to the About window only: the main window still takes input.
@@ -755,10 +757,10 @@ void TestFenetres::aFieldsContextMenuSpeaksTheLocalesLanguage_data()
 {
     // The entries of a text field's menu, without their access keys and shortcuts, as Qt's
     // English texts and Debian's French catalogue give them.
-    const QStringList anglais{"Undo", "Redo", "", "Cut", "Copy", "Paste", "Delete", "",
-                              "Select All"};
-    const QStringList francais{"Annuler", "Rétablir", "", "Couper", "Copier", "Coller",
-                               "Supprimer", "", "Tout sélectionner"};
+    const QStringList anglais{"Undo",  "Redo",   "", "Cut",       "Copy",
+                              "Paste", "Delete", "", "Select All"};
+    const QStringList francais{"Annuler", "Rétablir",  "", "Couper",           "Copier",
+                               "Coller",  "Supprimer", "", "Tout sélectionner"};
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QStringList>("entrees");
     QTest::newRow("fr_FR") << QLocale(QStringLiteral("fr_FR")) << francais;
@@ -786,7 +788,8 @@ void TestFenetres::aFieldsContextMenuSpeaksTheLocalesLanguage()
     // A right click in a field with some text, so that every entry applies.
     auto* champ = controle<QLineEdit>("Emprunt");
     saisir("Emprunt", QStringLiteral("100"));
-    QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(5, 5), champ->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(5, 5),
+                           champ->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(champ, &clic);
     QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -839,14 +842,16 @@ void TestFenetres::everyTextAndRadioCircleStandsOutUnderADarkTheme()
                 // The caption, on the top line of the frame.
                 const QFontMetrics mesures(widget->font());
                 const auto* cadre = static_cast<QGroupBox*>(widget);
-                region = QRect(8, 0, mesures.horizontalAdvance(cadre->title()) + 4, mesures.height());
+                region =
+                    QRect(8, 0, mesures.horizontalAdvance(cadre->title()) + 4, mesures.height());
                 break;
             }
             case Genre::Etiquette:
             case Genre::Lien:
                 // Where the text lies, clear of a field that overlaps the label's box.
                 region = QFontMetrics(widget->font())
-                             .boundingRect(widget->rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                             .boundingRect(widget->rect(),
+                                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                                            QString::fromUtf8(design.texte)) &
                          widget->rect();
                 break;
@@ -865,7 +870,8 @@ void TestFenetres::everyTextAndRadioCircleStandsOutUnderADarkTheme()
                 auto* option = static_cast<QRadioButton*>(widget);
                 QStyleOptionButton style;
                 style.initFrom(option);
-                const QRect cercle = option->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &style, option);
+                const QRect cercle = option->style()->subElementRect(
+                    QStyle::SE_RadioButtonIndicator, &style, option);
                 const QRect cercleImage = enPixels(option, cercle);
                 const Mesure face =
                     MesurerRegion(image, enPixels(option, option->rect().adjusted(-3, -3, 3, 3)));
@@ -881,7 +887,9 @@ void TestFenetres::everyTextAndRadioCircleStandsOutUnderADarkTheme()
                     }
                 }
                 if (meilleur < 3) {
-                    echecs << QStringLiteral("%1/%2 circle %3:1").arg(fenetre.objectName(), design.nom).arg(meilleur, 0, 'f', 2);
+                    echecs << QStringLiteral("%1/%2 circle %3:1")
+                                  .arg(fenetre.objectName(), design.nom)
+                                  .arg(meilleur, 0, 'f', 2);
                 }
                 continue;
             }
@@ -918,9 +926,9 @@ void TestFenetres::everyTextAndRadioCircleStandsOutUnderADarkTheme()
     const QImage image = about->grab().toImage();
     for (const char* nom : {"Label1", "Label3", "Label5", "Label6"}) {
         auto* etiquette = about->findChild<QLabel*>(QString::fromUtf8(nom));
-        const QRect texte = QFontMetrics(etiquette->font())
-                                .boundingRect(etiquette->rect(), Qt::AlignLeft | Qt::AlignTop,
-                                              etiquette->text());
+        const QRect texte =
+            QFontMetrics(etiquette->font())
+                .boundingRect(etiquette->rect(), Qt::AlignLeft | Qt::AlignTop, etiquette->text());
         const QRect region(etiquette->mapTo(about, texte.topLeft()) * about->devicePixelRatioF(),
                            texte.size() * about->devicePixelRatioF());
         const QRgb attendue = qstrcmp(nom, "Label3") == 0 || qstrcmp(nom, "Label6") == 0

@@ -39,10 +39,10 @@ void SignalerEchecMessagerie()
     if (!fenetre) {
         return;
     }
-    QMessageBox* boite = MontrerMessage(
-        *fenetre, QMessageBox::Information, QStringLiteral("MessageMessagerie"),
-        QStringLiteral("Aucune messagerie n'a pu être ouverte : écrivez à %1")
-            .arg(QString::fromUtf8(AdresseContact)));
+    QMessageBox* boite =
+        MontrerMessage(*fenetre, QMessageBox::Information, QStringLiteral("MessageMessagerie"),
+                       QStringLiteral("Aucune messagerie n'a pu être ouverte : écrivez à %1")
+                           .arg(QString::fromUtf8(AdresseContact)));
     boite->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 

@@ -105,8 +105,8 @@ private:
     void Appliquer(QWidget& widget) const
     {
         // The theme is the container's palette: the widget's own has the colour set.
-        const QPalette theme =
-            widget.parentWidget() ? widget.parentWidget()->palette() : QApplication::palette(&widget);
+        const QPalette theme = widget.parentWidget() ? widget.parentWidget()->palette()
+                                                     : QApplication::palette(&widget);
         const QColor voulue = ThemeSombre(theme)
                                   ? CouleurLisible(m_couleur, theme.color(QPalette::Window), 4.5)
                                   : m_couleur;
@@ -190,7 +190,8 @@ double Contraste(const QColor& a, const QColor& b)
 
 bool ThemeSombre(const QPalette& palette)
 {
-    return Luminance(palette.color(QPalette::Window)) < Luminance(palette.color(QPalette::WindowText));
+    return Luminance(palette.color(QPalette::Window)) <
+           Luminance(palette.color(QPalette::WindowText));
 }
 
 QColor CouleurLisible(const QColor& couleur, const QColor& fond, double seuil)
@@ -262,7 +263,7 @@ QHash<QString, QWidget*> ConstruireControles(QWidget& fenetre, std::span<const C
         widget->setFont(PoliceQt(controle.police.famille ? controle.police : PoliceFenetre));
         if (controle.couleur != Couleur::Systeme) {
             new CouleurDesign(*widget, controle.couleur == Couleur::Rouge ? QColor(255, 0, 0)
-                                                                           : QColor(0, 0, 255));
+                                                                          : QColor(0, 0, 255));
         }
         if (controle.nomAccessible) {
             widget->setAccessibleName(QString::fromUtf8(controle.nomAccessible));
