@@ -21,7 +21,7 @@ action="${1:-}"
 paquets_programme=(g++ cmake make pkg-config qt6-base-dev qt6-translations-l10n
                    fonts-liberation2 fonts-dejavu-core xdg-utils)
 paquets_essais=(libgtest-dev libbenchmark-dev desktop-file-utils appstream
-                at-spi2-core dbus python3-gi gir1.2-atspi-2.0 xvfb xauth)
+                at-spi2-core dbus python3-gi gir1.2-atspi-2.0 xvfb)
 paquets_paquet=(file dpkg-dev lintian)
 
 installer() {

@@ -5,13 +5,15 @@ the role, name and labels of every control.
 
     lire_accessibilite.py PROGRAM
 
-Run it on a display with a session bus, for instance under
-`xvfb-run -a dbus-run-session -- lire_accessibilite.py build/app/tavrune`: the session bus starts
-the accessibility bus, and the script turns the screen reader on there before it starts the
-program, which then joins the bus as it does on a desktop with a screen reader running.
+It starts what a desktop session has: a virtual display on a free number, a runtime folder of its
+own and a session bus, which starts the accessibility bus. Then it turns the screen reader on
+there before it starts the program, which joins the bus as it does on a desktop with a screen
+reader running. Several runs at once keep to their own display and buses.
 """
 
+import os
 import subprocess
+import tempfile
 import sys
 import time
 
@@ -139,8 +141,8 @@ def comparer(titre, lus, attendus):
     return ecarts
 
 
-def principal():
-    programme = sys.argv[1]
+def lire_sur_le_bus(programme):
+    """Reads the program's windows, once the display and the session bus are there."""
     # What a screen reader does when it starts: it says so on the accessibility bus's status,
     # which every toolkit watches.
     session = Gio.bus_get_sync(Gio.BusType.SESSION)
@@ -166,6 +168,32 @@ def principal():
         print(ecart)
     print(f"{len(PRINCIPALE) + len(ABOUT)} controls read, {len(ecarts)} differences")
     return 1 if ecarts else 0
+
+
+def principal():
+    if sys.argv[1] == "--sur-le-bus":
+        return lire_sur_le_bus(sys.argv[2])
+    # Xvfb picks a display number that no other server holds and writes it out, so that two runs
+    # never race for one.
+    lecture, ecriture = os.pipe()
+    serveur = subprocess.Popen(["Xvfb", "-displayfd", str(ecriture), "-screen", "0", "1280x800x24",
+                                "-nolisten", "tcp"], pass_fds=(ecriture,),
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+    os.close(ecriture)
+    with os.fdopen(lecture, "rb") as numero:
+        affichage = numero.readline().strip().decode()
+    try:
+        if not affichage:
+            sys.exit("Xvfb did not start")
+        # The accessibility bus puts its socket in the runtime folder.
+        with tempfile.TemporaryDirectory() as execution:
+            environnement = dict(os.environ, DISPLAY=":" + affichage, XDG_RUNTIME_DIR=execution)
+            return subprocess.run(["dbus-run-session", "--", sys.executable, __file__,
+                                   "--sur-le-bus", sys.argv[1]],
+                                  env=environnement, stdin=subprocess.DEVNULL).returncode
+    finally:
+        serveur.terminate()
+        serveur.wait(10)
 
 
 if __name__ == "__main__":

@@ -81,6 +81,45 @@ double Luminance(const QColor& couleur)
            0.0722 * lineaire(rgb.blueF());
 }
 
+/** Returns the WCAG 2 contrast ratio of two colours, from 1 to 21. */
+double Contraste(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+/** Returns whether a palette is a dark theme's: its texts lighter than the faces behind them. */
+bool ThemeSombre(const QPalette& palette)
+{
+    return Luminance(palette.color(QPalette::Window)) <
+           Luminance(palette.color(QPalette::WindowText));
+}
+
+/** Returns couleur as it is, or, where it stands at less than seuil against fond, of the same
+ * hue made lighter (on a dark fond) or darker (on a light one) just enough to reach it. */
+QColor CouleurLisible(const QColor& couleur, const QColor& fond, double seuil)
+{
+    if (Contraste(couleur, fond) >= seuil) {
+        return couleur;
+    }
+    // Lightness in steps of 1/255, hue and saturation kept, until the ratio is reached; white
+    // or black at the end, which reach it against any face that a readable theme has. Below a
+    // luminance of 0.18 white stands out more than black does.
+    const bool eclaircir = Luminance(fond) < 0.18;
+    float teinte = 0;
+    float saturation = 0;
+    float clarte = 0;
+    couleur.toHsl().getHslF(&teinte, &saturation, &clarte);
+    for (int pas = qRound(clarte * 255); pas >= 0 && pas <= 255; pas += eclaircir ? 1 : -1) {
+        const QColor essai = QColor::fromHslF(teinte, saturation, pas / 255.0F).toRgb();
+        if (Contraste(essai, fond) >= seuil) {
+            return essai;
+        }
+    }
+    return eclaircir ? QColor(Qt::white) : QColor(Qt::black);
+}
+
 /** Keeps a design colour readable: as the design gives it on a light theme, and on a dark one
  * made lighter, hue kept, until it stands at 4.5:1 against the face behind it. It follows the
  * theme when the desktop changes it while the window is open. */
@@ -154,9 +193,10 @@ void OptionDessinee::paintEvent(QPaintEvent* event)
     if (!ThemeSombre(theme)) {
         return;
     }
-    // Styles draw the circle in a shade of the face, which a dark face swallows. The ring goes
-    // over the style's outline, from the face towards the text colour until it stands at 3:1,
-    // or in the highlight colour while the keyboard has brought the focus here.
+    // Styles draw the circle in a shade of the face, which a dark face swallows. A ring goes
+    // over the style's outline, in the theme's mid shade, or its highlight colour while the
+    // keyboard has brought the focus here, made lighter where needed to stand at 3.5:1 against
+    // the face, some margin over the 3:1 that a control's outline needs.
     QStyleOptionButton option;
     initStyleOption(&option);
     const QRectF cercle =
@@ -179,40 +219,6 @@ void EtiquetteCliquable::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         emit clique();
     }
-}
-
-double Contraste(const QColor& a, const QColor& b)
-{
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-bool ThemeSombre(const QPalette& palette)
-{
-    return Luminance(palette.color(QPalette::Window)) <
-           Luminance(palette.color(QPalette::WindowText));
-}
-
-QColor CouleurLisible(const QColor& couleur, const QColor& fond, double seuil)
-{
-    if (Contraste(couleur, fond) >= seuil) {
-        return couleur;
-    }
-    // Lightness in steps of 1/255, hue and saturation kept, until the ratio is reached; white
-    // or black at the end, which reach it against any face that a readable theme has.
-    const bool eclaircir = Luminance(fond) < 0.18;
-    float teinte = 0;
-    float saturation = 0;
-    float clarte = 0;
-    couleur.toHsl().getHslF(&teinte, &saturation, &clarte);
-    for (int pas = qRound(clarte * 255); pas >= 0 && pas <= 255; pas += eclaircir ? 1 : -1) {
-        const QColor essai = QColor::fromHslF(teinte, saturation, pas / 255.0F).toRgb();
-        if (Contraste(essai, fond) >= seuil) {
-            return essai;
-        }
-    }
-    return eclaircir ? QColor(Qt::white) : QColor(Qt::black);
 }
 
 QIcon IconeProgramme()

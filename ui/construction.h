@@ -65,16 +65,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-/** Returns the WCAG 2 contrast ratio of two colours, from 1 to 21. */
-double Contraste(const QColor& a, const QColor& b);
-
-/** Returns whether a palette is a dark theme's: its texts lighter than the faces behind them. */
-bool ThemeSombre(const QPalette& palette);
-
-/** Returns couleur as it is, or, where it stands at less than seuil against fond, of the same hue
- * made lighter (on a dark fond) or darker (on a light one) just enough to reach it. */
-QColor CouleurLisible(const QColor& couleur, const QColor& fond, double seuil);
-
 /** Returns the font of the design, with a metric-compatible stand-in where its face is missing. */
 QFont PoliceQt(const Police& police);
 
