@@ -13,8 +13,8 @@ reader running. Several runs at once keep to their own display and buses.
 
 import os
 import subprocess
-import tempfile
 import sys
+import tempfile
 import time
 
 import gi
@@ -69,7 +69,8 @@ ABOUT = [
     ("label", "Tavrune", []),
     ("label", "version 2   10/2009", []),
     ("label", "par l'équipe Tavrune", []),
-    ("label", "Si ce logiciel vous a plu, ou que vous souhaitez le voir évoluer, n'hésitez pas à m'écrire", []),
+    ("label", "Si ce logiciel vous a plu, ou que vous souhaitez le voir évoluer, "
+              "n'hésitez pas à m'écrire", []),
     ("label", "tavrune@example.org", []),
     ("push button", "OK", []),
     ("label", "Merci à Gaudrel pour toutes les suggestions et les améliorations", []),
