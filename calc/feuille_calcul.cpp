@@ -3,6 +3,7 @@
 
 #include "nombres.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -52,6 +53,26 @@ bool CalculerAnnuite(double capital, double tauxMensuel, double nbMois, double& 
 
 /** Returns whether a monthly rate is at or below −100 %, where 1 + rate has no power. */
 bool TauxTropBas(double tauxMensuel) { return 1 + tauxMensuel <= 0; }
+
+/** Returns the payment at a monthly rate where the annuity can be worked out, and elsewhere the
+ * limit it tends to, for a positive number of months: 0 at or below −100 % a month and where
+ * the power comes out as 0, and capital × rate where the power overflows, 1 / power being 0
+ * there. So every rate has a payment, which the search for the effective rate can compare. */
+double AnnuiteOuLimite(double capital, double tauxMensuel, double nbMois)
+{
+    double facteur = 0;
+    double mensualite = 0;
+    if (TauxTropBas(tauxMensuel)) {
+        return 0;
+    }
+    if (CalculerAnnuite(capital, tauxMensuel, nbMois, facteur, mensualite)) {
+        return mensualite;
+    }
+    if (facteur == 0) {
+        return 0;
+    }
+    return std::isfinite(facteur) ? mensualite : capital * tauxMensuel;
+}
 
 /** Returns why the payment formula cannot be worked out at this rate and duration, or Aucun. */
 EchecCalcul EchecAnnuite(double tauxMensuel, double nbMois)
@@ -179,7 +200,6 @@ void FeuilleCalcul::CalculTEG()
     }
     // The flat rate that spreads the cost of the credit evenly over the capital and the months;
     // on an ordinary loan it lies below the effective rate, which the passes then approach.
-    // An estimate beyond the range of a double fails in the first pass, whose power overflows.
     m_v.TauxIter = (m_v.NbMois * m_v.MensTotale - m_v.Capital) / capitalMois;
 
     // The passes work on locals, which the compiler keeps in registers; the worksheet's
@@ -192,6 +212,8 @@ void FeuilleCalcul::CalculTEG()
     double ecartIter = 0;
     double corrIter = 0;
     double facteur = 0;
+    // The last estimate at which the payment was worked out.
+    double tauxCalcule = tauxIter;
     std::int64_t passes = 0;
     bool immobile = false;
     bool defini = true;
@@ -200,6 +222,7 @@ void FeuilleCalcul::CalculTEG()
         if (!defini) {
             break;
         }
+        tauxCalcule = tauxIter;
         ecartIter = mensTotale - mensIter;
         corrIter = (tauxIter * ecartIter) / mensTotale;
         const double suivant = tauxIter + corrIter;
@@ -214,14 +237,17 @@ void FeuilleCalcul::CalculTEG()
     m_v.EcartIter = ecartIter;
     m_v.CorrIter = corrIter;
     m_passesTEG = passes;
-    if (!defini) {
-        m_echec = EchecCalcul::HorsLimites;
-        return;
-    }
-    if (ecartIter > ToleranceTEG) {
-        // The cap was reached, or the estimate stopped moving: at exactly 0 the correction,
-        // a multiple of the estimate, is 0 too, although the payment may still fall short.
-        FinirTEGParBisection();
+    // The loop's estimate stands only when the payment there lies within the tolerance of the
+    // target. Each pass multiplies the estimate by 1 + EcartIter / MensTotale, a fixed point that
+    // attracts a positive root and repels a negative one, so the loop can also end far from the
+    // rate: at the cap, at an estimate that no longer moves (at exactly 0 the correction is 0
+    // too), on an excess beyond the tolerance, or at an estimate where the payment cannot be
+    // worked out. The payment is strictly monotone in the rate on (−100 %, +∞) a month, so
+    // bisection finds the one rate that repays the loan there. It starts from the loop's last
+    // estimate, or where the payment could not be worked out there, from the last estimate at
+    // which it was, or the starting one.
+    if (!defini || !(std::fabs(ecartIter) <= ToleranceTEG)) {
+        FinirTEGParBisection(defini ? tauxIter : tauxCalcule);
         if (m_echec != EchecCalcul::Aucun) {
             return;
         }
@@ -229,63 +255,62 @@ void FeuilleCalcul::CalculTEG()
     m_v.TauxEffectif = PourcentParMois * m_v.TauxIter;
 }
 
-void FeuilleCalcul::FinirTEGParBisection()
+void FeuilleCalcul::FinirTEGParBisection(double depart)
 {
     m_tegParBisection = true;
     const double capital = m_v.Capital;
     const double nbMois = m_v.NbMois;
     const double mensTotale = m_v.MensTotale;
     // The payment rises with the rate for a positive capital and falls for a negative one, so
-    // this difference rises with the rate in both cases; NaN where the payment is undefined.
+    // this difference rises with the rate in both cases.
     const auto excedent = [&](double taux) {
-        double facteur = 0;
-        double mensualite = 0;
-        if (!(1 + taux > 0) || !CalculerAnnuite(capital, taux, nbMois, facteur, mensualite)) {
-            return std::numeric_limits<double>::quiet_NaN();
-        }
+        const double mensualite = AnnuiteOuLimite(capital, taux, nbMois);
         return capital > 0 ? mensualite - mensTotale : mensTotale - mensualite;
     };
 
-    // From the loop's last estimate, steps that double at each try look for the other side of
-    // the root: upwards without bound, downwards halving the way to -1, where the power ends.
+    // From the start, steps that double at each try look for the other side of the root:
+    // upwards up to the largest double, downwards halving the way to −1 and never reaching it.
     // 2200 doublings span every double, so a search that has not crossed by then never will.
+    // An estimate beyond the range of a double, or at or below −100 %, starts from that end.
     constexpr int EssaisMax = 2200;
-    double bas = m_v.TauxIter;
-    double haut = m_v.TauxIter;
-    const double depart = excedent(m_v.TauxIter);
-    bool encadre = depart == 0;
-    double pas = std::max(std::fabs(m_v.TauxIter), std::numeric_limits<double>::min());
-    for (int essai = 0; !encadre && !std::isnan(depart) && essai < EssaisMax; ++essai, pas *= 2) {
-        const bool montant = depart < 0;
+    depart = std::clamp(depart, -1.0, std::numeric_limits<double>::max());
+    double bas = depart;
+    double haut = depart;
+    const double ecartDepart = excedent(depart);
+    const bool montant = ecartDepart < 0;
+    bool encadre = ecartDepart == 0;
+    double pas = std::max(std::fabs(depart), std::numeric_limits<double>::min());
+    for (int essai = 0; !encadre && essai < EssaisMax; ++essai, pas *= 2) {
         const double candidat =
             montant ? bas + pas : std::max(haut - pas, std::midpoint(-1.0, haut));
-        const double valeur = excedent(candidat);
-        if (std::isnan(valeur) || candidat == (montant ? bas : haut)) {
+        if (!std::isfinite(candidat) || candidat <= -1 || candidat == (montant ? bas : haut)) {
             break;
         }
+        const double valeur = excedent(candidat);
         encadre = montant ? valeur >= 0 : valeur < 0;
         // The candidate replaces the end of the bracket on its own side of the root.
         (encadre == montant ? haut : bas) = candidat;
     }
+    // No double brackets the rate: it lies beyond the largest one.
     if (!encadre) {
         m_echec = EchecCalcul::HorsLimites;
         return;
     }
 
     // Halving [bas, haut] down to two neighbouring doubles. The low end is kept, the side where
-    // the payment of a positive capital falls short of the target, as the loop's estimates do.
+    // the payment falls short of the target in size, as the loop's estimates on an ordinary
+    // loan do.
     for (double milieu = std::midpoint(bas, haut); milieu != bas && milieu != haut;
          milieu = std::midpoint(bas, haut)) {
-        const double valeur = excedent(milieu);
-        if (std::isnan(valeur)) {
-            m_echec = EchecCalcul::HorsLimites;
-            return;
-        }
-        (valeur < 0 ? bas : haut) = milieu;
+        (excedent(milieu) < 0 ? bas : haut) = milieu;
     }
-    m_v.TauxIter = depart == 0 ? m_v.TauxIter : bas;
-    double facteur = 0;
-    CalculerAnnuite(capital, m_v.TauxIter, nbMois, facteur, m_v.MensIter);
+    // The rate lies closer to −100 % a month than any double above −1.
+    if (TauxTropBas(bas)) {
+        m_echec = EchecCalcul::HorsLimites;
+        return;
+    }
+    m_v.TauxIter = bas;
+    m_v.MensIter = AnnuiteOuLimite(capital, bas, nbMois);
     m_v.EcartIter = mensTotale - m_v.MensIter;
 }
 

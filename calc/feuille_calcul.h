@@ -144,7 +144,9 @@ private:
     /** Returns the first entry at fault, in this order: a zero duration, a rate at or below
      * −1200 % (alone or with the insurance rate), a negative duration, a zero capital. */
     EchecCalcul CauseSaisies() const;
-    void FinirTEGParBisection();
+    /** Finishes the effective rate by bisection on the payment equation, from the rate depart,
+     * and fails out of range when no double brackets the rate. */
+    void FinirTEGParBisection(double depart);
 
     const SaisiesFenetre& m_saisies;
     std::string m_separateur;

@@ -163,15 +163,16 @@ INSTANTIATE_TEST_SUITE_P(
         CasResultats{"RateOfTenToTheMinus12Percent",
                      {"100000", "0.000000000001", "2", "mois"},
                      {"50 000,000", "0,000", "0,000", "50 000,000", "0,000", "0,0000"}},
-        // The starting estimate rounds to exactly 0; the rate, near 4.9e-9 a month, is found.
+        // The starting estimate rounds to exactly 0; the rate, near 8.9e-17 a month, is found.
         CasResultats{"EstimateStuckAtZero",
                      AvecAssurance({"164093996642", "0", "1.763", "mois"}, 2,
                                    "0.00002164035317763285"),
                      {"93 076 572 116,846", "0,000", "0,000", "93 076 572 116,846", "0,000",
                       "0,0000"}},
+        // Every payment changes sign with the capital, so the rate is the positive loan's.
         CasResultats{"NegativeCapital",
                      {"-100000", "3.5", "20"},
-                     {"-579,960", "-39 190,332", "0,000", "-579,960", "-39 190,332", "2,2163"}}),
+                     {"-579,960", "-39 190,332", "0,000", "-579,960", "-39 190,332", "3,5000"}}),
     [](const testing::TestParamInfo<CasResultats>& info) { return info.param.nom; });
 
 TEST(CalculResultats, ShowsTheSeparatorItWasGiven)
@@ -273,9 +274,13 @@ TEST_P(FinTEGTest, EndsAfterTheExpectedNumberOfPasses)
 INSTANTIATE_TEST_SUITE_P(
     Fins, FinTEGTest,
     testing::Values(CasFinTEG{"OneMonth", {"1000", "12", "1", "mois"}, 1, 1, false, "12,0000"},
-                    CasFinTEG{"HalfAMonth", {"100000", "3.5", "0.5", "mois"}, 1, 1, true, "5,2430"},
-                    CasFinTEG{"NegativeRate", {"100000", "-1", "20"}, 1, 1, true, "-0,4590"},
-                    CasFinTEG{"NegativeCapital", {"-100000", "3.5", "20"}, 1, 1, true, "2,2163"},
+                    // The first pass exceeds the target by more than the tolerance, and
+                    // bisection ends on the side where the payment falls short in size.
+                    CasFinTEG{"HalfAMonth", {"100000", "3.5", "0.5", "mois"}, 1, 1, false, "3,5000",
+                              true},
+                    CasFinTEG{"NegativeRate", {"100000", "-1", "20"}, 1, 1, false, "-1,0000", true},
+                    CasFinTEG{"NegativeCapital", {"-100000", "3.5", "20"}, 1, 1, true, "3,5000",
+                              true},
                     CasFinTEG{"CapitalOfAHundredth", {"0.01", "3.5", "20"}, 1, 1, false, "2,2163"},
                     CasFinTEG{"TwelveMonths", {"100000", "3.5", "12", "mois"}, 200, 2000, false,
                               "3,5000"},
@@ -297,7 +302,7 @@ TEST(CalculTEG, ShowsTheNominalRateForOneInstalment)
 
 TEST(CalculTEG, FinishesByBisectionWhenThePassesReachTheCap)
 {
-    // 0.001 % over two months would take some 5.6 million passes.
+    // 0.001 % over two months would take some 6.1 million passes.
     const std::pair<const char*, const char*> prets[] = {
         {"100000", "0.001"}, {"100000", "0.0001"}, {"-100000", "-0.001"}};
     for (const auto& [capital, taux] : prets) {

@@ -6,6 +6,7 @@
 // equation, found independently in long double.
 
 #include "fenetres_factices.h"
+#include "racine_exacte.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,9 @@ namespace tavrune {
 namespace {
 
 using test::Calcul;
+using test::PaiementExact;
 using test::Pret;
+using test::RacineExacte;
 
 struct PretTire
 {
@@ -67,28 +70,6 @@ std::vector<PretTire> TirerPrets(int nombre)
         prets.push_back(tire);
     }
     return prets;
-}
-
-/** The payment of an annuity loan at monthly rate r, in long double, written with expm1 and
- * log1p so that no digit cancels near a zero rate. */
-long double PaiementExact(long double capital, long double r, long double nbMois)
-{
-    if (r == 0) {
-        return capital / nbMois;
-    }
-    return capital * r / -std::expm1(-nbMois * std::log1p(r));
-}
-
-/** Returns the monthly rate at which the payment is mensualite, by bisection in long double. */
-long double RacineExacte(long double capital, long double nbMois, long double mensualite)
-{
-    long double bas = 0;
-    long double haut = 1;
-    for (int i = 0; i < 200; ++i) {
-        const long double milieu = (bas + haut) / 2;
-        (PaiementExact(capital, milieu, nbMois) < mensualite ? bas : haut) = milieu;
-    }
-    return bas;
 }
 
 class ProprietesTest : public testing::Test
