@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -187,6 +188,103 @@ TEST_F(ProprietesTest, PaymentRisesWithTheRateAndFallsWithTheDuration)
         long_.feuille.CalculMensHA();
         EXPECT_GT(cher.v().MensHA, calcul.v().MensHA);
         EXPECT_LT(long_.v().MensHA, calcul.v().MensHA);
+    }
+}
+
+/** Loans on which the passes alone end far from the rate, drawn with a fixed seed, each of
+ * capital 1 000 to 2 000 000 in either sign: a negative rate, a negative capital, a duration
+ * between 0.05 and 1 month, or an insurance of the other sign than the payment and smaller than
+ * it, which can send the estimates to −100 % a month. */
+std::vector<Pret> TirerPretsInhabituels(int nombre)
+{
+    std::mt19937_64 generateur(20261224);
+    std::uniform_int_distribution<int> sorte(0, 3);
+    std::uniform_real_distribution<double> capital(1000, 2000000);
+    std::uniform_real_distribution<double> taux(-5, 20);
+    std::uniform_real_distribution<double> tauxNegatif(-20, 0);
+    std::uniform_int_distribution<int> annees(1, 40);
+    std::uniform_int_distribution<int> mois(1, 480);
+    std::uniform_real_distribution<double> moisCourt(0.05, 1);
+    std::uniform_real_distribution<double> tauxAssurance(0, 0.6);
+    std::uniform_real_distribution<double> partAssurance(-0.95, 0.3);
+    std::bernoulli_distribution pile;
+    std::vector<Pret> prets;
+    while (static_cast<int>(prets.size()) < nombre) {
+        const int s = sorte(generateur);
+        Pret pret;
+        double c = capital(generateur);
+        if (s == 1 || (s != 0 && pile(generateur))) {
+            c = -c;
+        }
+        pret.capital = Texte(c, 2);
+        const double t = s == 0 ? tauxNegatif(generateur) : taux(generateur);
+        pret.taux = Texte(t, 2);
+        if (s == 2) {
+            pret.duree = Texte(moisCourt(generateur), 3);
+            pret.unite = "mois";
+        } else {
+            const bool enAnnees = pile(generateur);
+            pret.duree = std::to_string(enAnnees ? annees(generateur) : mois(generateur));
+            pret.unite = enAnnees ? "année" : "mois";
+        }
+        const long double capitalL = std::stold(pret.capital);
+        const long double nbMois = std::stold(pret.duree) * (pret.unite == "mois" ? 1 : 12);
+        const long double mensHA = PaiementExact(capitalL, std::stold(pret.taux) / 1200, nbMois);
+        pret.option = s != 3 && pile(generateur) ? 1 : 2;
+        if (pret.option == 1) {
+            pret.assurance = Texte(tauxAssurance(generateur), 2);
+        } else {
+            // A share of the payment: of the other sign up to 95 % of it, or of its sign.
+            const double part = s == 3 ? std::min(partAssurance(generateur), -0.3)
+                                       : partAssurance(generateur);
+            pret.assurance = Texte(static_cast<double>(part * mensHA), 2);
+            // Where the payment is so small that the rounded insurance cancels it, no rate
+            // repays the loan.
+            const long double cible = mensHA + std::stold(pret.assurance);
+            if (cible == 0 || std::signbit(cible) != std::signbit(capitalL)) {
+                continue;
+            }
+        }
+        prets.push_back(pret);
+    }
+    return prets;
+}
+
+TEST(ProprietesInhabituelles, TEGShownIsTheExactRootToItsFourthDecimal)
+{
+    for (const Pret& pret : TirerPretsInhabituels(2000)) {
+        Calcul calcul(pret);
+        const std::string description = pret.capital + " at " + pret.taux + " over " +
+                                        pret.duree + " " + pret.unite + ", insurance " +
+                                        std::to_string(pret.option) + " " + pret.assurance;
+        ASSERT_EQ(calcul.Lancer(), EchecCalcul::Aucun) << description;
+        const long double capital = std::stold(pret.capital);
+        const long double nbMois = std::stold(pret.duree) * (pret.unite == "mois" ? 1 : 12);
+        const long double taux = std::stold(pret.taux) / 1200;
+        const long double assurance = std::stold(pret.assurance);
+        const long double cible = pret.option == 1
+                                      ? PaiementExact(capital, taux + assurance / 1200, nbMois)
+                                      : PaiementExact(capital, taux, nbMois) + assurance;
+        const long double racine = RacineExacte(capital, nbMois, cible);
+
+        std::string texte = calcul.resultats.Textes().back();
+        texte.replace(texte.find(','), 1, ".");
+        // Half a unit of the fourth decimal, which lets an exact tie round to either
+        // neighbour. Where the passes end by themselves, within the tolerance of the target,
+        // the rate may fall short by that tolerance over the slope of the payment too, with
+        // the rounding noise of the payments in double.
+        const long double pente =
+            std::fabs(PaiementExact(capital, racine + 1e-9L, nbMois) -
+                      PaiementExact(capital, racine, nbMois)) /
+            1e-9L;
+        const long double denominateur = std::fabs(std::expm1(-nbMois * std::log1p(racine)));
+        const long double bruit = 8 * std::numeric_limits<double>::epsilon() *
+                                  std::fabs(cible) * (1 + nbMois) /
+                                  std::min(denominateur, 1.0L);
+        const long double marge =
+            calcul.feuille.TEGParBisection() ? bruit : FeuilleCalcul::ToleranceTEG + bruit;
+        EXPECT_NEAR(std::stold(texte), 1200 * racine, 0.00005L + 1200 * marge / pente)
+            << description << ": " << calcul.feuille.PassesTEG() << " passes";
     }
 }
 
