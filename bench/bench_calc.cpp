@@ -32,6 +32,13 @@ void CalculComplet(benchmark::State& etat, Pret pret)
 }
 BENCHMARK_CAPTURE(CalculComplet, amount_mode, Pret{"100000", "3.5", "20", "année", 2, "30"});
 BENCHMARK_CAPTURE(CalculComplet, rate_mode, Pret{"100000", "3.5", "20", "année", 1, "0.36"});
+// One pass that exceeds the target, then bisection: a negative rate, and half a month.
+BENCHMARK_CAPTURE(CalculComplet, negative_rate, Pret{"100000", "-0.5", "20"});
+BENCHMARK_CAPTURE(CalculComplet, half_a_month, Pret{"100000", "3.5", "0.5", "mois"});
+// A negative capital whose estimates run away from its negative rate up to the cap.
+BENCHMARK_CAPTURE(CalculComplet, runaway_to_the_cap,
+                  Pret{"-100000", "0.0001", "2", "mois", 2, "0.5"})
+    ->Unit(benchmark::kMillisecond);
 // The worst case: the passes reach the cap and bisection finishes the rate.
 BENCHMARK_CAPTURE(CalculComplet, at_the_cap, Pret{"100000", "0.0001", "2", "mois"})
     ->Unit(benchmark::kMillisecond);

@@ -269,7 +269,7 @@ void FeuilleCalcul::FinirTEGParBisection(double depart)
     };
 
     // From the start, steps that double at each try look for the other side of the root:
-    // upwards up to the largest double, downwards halving the way to −1 and never reaching it.
+    // upwards up to the largest double, downwards halving the way to −1.
     // 2200 doublings span every double, so a search that has not crossed by then never will.
     // An estimate beyond the range of a double, or at or below −100 %, starts from that end.
     constexpr int EssaisMax = 2200;
@@ -283,7 +283,7 @@ void FeuilleCalcul::FinirTEGParBisection(double depart)
     for (int essai = 0; !encadre && essai < EssaisMax; ++essai, pas *= 2) {
         const double candidat =
             montant ? bas + pas : std::max(haut - pas, std::midpoint(-1.0, haut));
-        if (!std::isfinite(candidat) || candidat <= -1 || candidat == (montant ? bas : haut)) {
+        if (!std::isfinite(candidat) || candidat == (montant ? bas : haut)) {
             break;
         }
         const double valeur = excedent(candidat);

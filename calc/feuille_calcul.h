@@ -11,7 +11,8 @@
 // ones left:
 //   CalculMensHA     number of instalments and payment without insurance
 //   CalculAssurance  monthly insurance, a fixed amount or the extra payment at rate + insurance
-//   CalculTEG        effective global rate, by fixed-point iteration on the payment equation
+//   CalculTEG        effective global rate, by fixed-point iteration on the payment equation,
+//                    finished by bisection where the passes end away from the rate
 //   CalculInterets   total interest
 // and then writes six texts, shaped by FormaterMotif, through ResultatsFenetre. Entries on which
 // a step would divide by zero, overflow or loop without end make the run fail with a cause, and
@@ -90,13 +91,14 @@ class FeuilleCalcul
 {
 public:
     /** The largest number of passes of the effective-rate iteration. Rates near zero over a few
-     * months need millions; past this count the rate is finished by bisection, which keeps the
-     * worst calculation near 50 ms. A count, never a clock, so that a result is the same on every
-     * machine. */
+     * months need millions; past this count the rate is finished by bisection, so that the
+     * slowest calculation is a million passes and a bisection (bench/README.md gives its time).
+     * A count, never a clock, so that a result is the same on every machine. */
     static constexpr std::int64_t PassesMaxTEG = 1'000'000;
 
     /** The iteration stops once the payment at its estimate falls short of the target by no more
-     * than this amount of money per month. */
+     * than this amount of money per month, or exceeds it. Its estimate stands only where the
+     * payment lies within this amount of the target, on either side. */
     static constexpr double ToleranceTEG = 0.00001;
 
     /** Near a zero rate the annuity's denominator 1 − 1 / (1 + rate)^months, worked out as
@@ -136,8 +138,10 @@ public:
     EchecCalcul Echec() const { return m_echec; }
     /** Returns how many passes the last CalculTEG made. */
     std::int64_t PassesTEG() const { return m_passesTEG; }
-    /** Returns whether the last CalculTEG reached the pass cap, or stopped moving short of the
-     * tolerance, and was finished by bisection. */
+    /** Returns whether the last CalculTEG was finished by bisection: its last pass left the
+     * payment beyond the tolerance of the target on either side (at the cap, at an estimate that
+     * stopped moving, or on an excess), or it met an estimate where the payment cannot be worked
+     * out. */
     bool TEGParBisection() const { return m_tegParBisection; }
 
 private:
