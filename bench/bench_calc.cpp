@@ -35,6 +35,9 @@ BENCHMARK_CAPTURE(CalculComplet, rate_mode, Pret{"100000", "3.5", "20", "année"
 // One pass that exceeds the target, then bisection: a negative rate, and half a month.
 BENCHMARK_CAPTURE(CalculComplet, negative_rate, Pret{"100000", "-0.5", "20"});
 BENCHMARK_CAPTURE(CalculComplet, half_a_month, Pret{"100000", "3.5", "0.5", "mois"});
+// An estimate stuck at exactly 0: bisection's search climbs from the smallest double.
+BENCHMARK_CAPTURE(CalculComplet, stuck_at_zero,
+                  Pret{"164093996642", "0", "1.763", "mois", 2, "0.00002164035317763285"});
 // A negative capital whose estimates run away from its negative rate up to the cap.
 BENCHMARK_CAPTURE(CalculComplet, runaway_to_the_cap,
                   Pret{"-100000", "0.0001", "2", "mois", 2, "0.5"})

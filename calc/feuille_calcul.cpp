@@ -56,8 +56,9 @@ bool TauxTropBas(double tauxMensuel) { return 1 + tauxMensuel <= 0; }
 
 /** Returns the payment at a monthly rate where the annuity can be worked out, and elsewhere the
  * limit it tends to, for a positive number of months: 0 at or below −100 % a month and where
- * the power comes out as 0, and capital × rate where the power overflows, 1 / power being 0
- * there. So every rate has a payment, which the search for the effective rate can compare. */
+ * the power comes out as 0, capital × rate where the power overflows, 1 / power being 0 there,
+ * and an infinity of the capital's sign where only the payment overflows. So every rate has a
+ * payment, which the search for the effective rate can compare with the target. */
 double AnnuiteOuLimite(double capital, double tauxMensuel, double nbMois)
 {
     double facteur = 0;
@@ -291,7 +292,8 @@ void FeuilleCalcul::FinirTEGParBisection(double depart)
         // The candidate replaces the end of the bracket on its own side of the root.
         (encadre == montant ? haut : bas) = candidat;
     }
-    // No double brackets the rate: it lies beyond the largest one.
+    // No double brackets the rate: it lies beyond the largest one, or so close to −100 % a month
+    // that the search down comes to −1 first.
     if (!encadre) {
         m_echec = EchecCalcul::HorsLimites;
         return;
