@@ -269,10 +269,11 @@ void FeuilleCalcul::FinirTEGParBisection(double depart)
         return capital > 0 ? mensualite - mensTotale : mensTotale - mensualite;
     };
 
-    // From the start, steps that double at each try look for the other side of the root:
-    // upwards up to the largest double, downwards halving the way to −1.
-    // 2200 doublings span every double, so a search that has not crossed by then never will.
-    // An estimate beyond the range of a double, or at or below −100 %, starts from that end.
+    // From the start, steps that double at each try look for the other side of the root, in
+    // the direction the gap points. Upwards they go up to the largest double; 2200 doublings
+    // span every double, so a search that has not crossed by then never will. Downwards they
+    // cross by −100 % a month at the latest, where the payment's limit, 0, falls short of every
+    // target. An estimate beyond the range of a double, or below −100 %, starts from that end.
     constexpr int EssaisMax = 2200;
     depart = std::clamp(depart, -1.0, std::numeric_limits<double>::max());
     double bas = depart;
@@ -282,8 +283,7 @@ void FeuilleCalcul::FinirTEGParBisection(double depart)
     bool encadre = ecartDepart == 0;
     double pas = std::max(std::fabs(depart), std::numeric_limits<double>::min());
     for (int essai = 0; !encadre && essai < EssaisMax; ++essai, pas *= 2) {
-        const double candidat =
-            montant ? bas + pas : std::max(haut - pas, std::midpoint(-1.0, haut));
+        const double candidat = montant ? bas + pas : haut - pas;
         if (!std::isfinite(candidat) || candidat == (montant ? bas : haut)) {
             break;
         }
@@ -292,8 +292,7 @@ void FeuilleCalcul::FinirTEGParBisection(double depart)
         // The candidate replaces the end of the bracket on its own side of the root.
         (encadre == montant ? haut : bas) = candidat;
     }
-    // No double brackets the rate: it lies beyond the largest one, or so close to −100 % a month
-    // that the search down comes to −1 first.
+    // No double brackets the rate: it lies beyond the largest one.
     if (!encadre) {
         m_echec = EchecCalcul::HorsLimites;
         return;

@@ -430,23 +430,40 @@ TEST(CalculTEG, KeepsTheEndWhereANegativeCapitalsPaymentFallsShort)
 TEST(CalculTEG, FailsOutOfRangeOnlyWhereNoDoubleBracketsTheRate)
 {
     // The step on its own, so that the check of the figures shown cannot stand in for its own.
-    const std::pair<const char*, Pret> cas[] = {
+    struct Cas
+    {
+        const char* nom;
+        Pret pret;
+        EchecCalcul cause;
+        double teg;
+    };
+    const Cas cas[] = {
         // About 1e310 a month, beyond the largest double.
         {"RateBeyondTheLargestDouble",
          AvecAssurance({"0." + std::string(299, '0') + "1", "3.5", "0.5", "mois"}, 2,
-                       "10000000000")},
+                       "10000000000"),
+         EchecCalcul::HorsLimites, 0},
         // Some 1e-18 above −100 % a month, where the doubles lie 1.1e-16 apart.
         {"RateCloserToMinus100ThanAnyDouble",
-         AvecAssurance({"1000", "5", "0.05", "mois"}, 2, "-19900")},
+         AvecAssurance({"1000", "5", "0.05", "mois"}, 2, "-19900"), EchecCalcul::HorsLimites, 0},
+        // Only the starting estimate is beyond range, months × payment overflowing; the power
+        // overflows at the rate too, where the payment is capital × rate: 1e10 / 1e5 a month.
+        {"StartBeyondRange",
+         AvecAssurance({"100000", "0", "1" + std::string(300, '0'), "mois"}, 2, "10000000000"),
+         EchecCalcul::Aucun, 1200 * 1e5},
     };
-    for (const auto& [nom, pret] : cas) {
-        Calcul calcul(pret);
+    for (const Cas& c : cas) {
+        Calcul calcul(c.pret);
         calcul.feuille.CalculMensHA();
         calcul.feuille.CalculAssurance();
-        ASSERT_EQ(calcul.feuille.Echec(), EchecCalcul::Aucun) << nom;
+        ASSERT_EQ(calcul.feuille.Echec(), EchecCalcul::Aucun) << c.nom;
         calcul.feuille.CalculTEG();
-        EXPECT_EQ(calcul.feuille.Echec(), EchecCalcul::HorsLimites) << nom;
-        EXPECT_EQ(calcul.Lancer(), EchecCalcul::HorsLimites) << nom;
+        EXPECT_EQ(calcul.feuille.Echec(), c.cause) << c.nom;
+        if (c.cause == EchecCalcul::Aucun) {
+            EXPECT_NEAR(calcul.v().TauxEffectif, c.teg, 1e-9 * c.teg) << c.nom;
+        }
+        // The run fails all the same on the last: the total cost is beyond range.
+        EXPECT_EQ(calcul.Lancer(), EchecCalcul::HorsLimites) << c.nom;
     }
 }
 
