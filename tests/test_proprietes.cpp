@@ -2,8 +2,10 @@
 // Properties over many realistic French loans, drawn with a fixed seed: mortgages and consumer
 // loans of 1 000 to 2 000 000 at 0 to 20 %, over 1 to 40 years or 1 to 480 months, in both
 // insurance modes; one in twenty at a rate near zero, from 1e-12 % to 0.01 %, where the annuity's
-// denominator cancels. The effective rate is checked against the exact root of the payment
-// equation, found independently in long double.
+// denominator cancels. Then loans on which the passes alone end far from the rate: negative
+// rates, negative capitals, durations under a month and insurances that cancel most of the
+// payment. The effective rate is checked against the exact root of the payment equation, found
+// independently in long double.
 
 #include "fenetres_factices.h"
 #include "racine_exacte.h"
