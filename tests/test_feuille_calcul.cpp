@@ -406,8 +406,8 @@ TEST(CalculTEG, ReachesThePassCapAtOneMillionPasses)
         std::int64_t passes;
         bool bisection;
     };
-    const Cas cas[] = {{"0.01", 792'934, false}, {"0.0077", 995'431, false},
-                       {"0.0076", 1'000'000, true}};
+    const Cas cas[] = {
+        {"0.01", 792'934, false}, {"0.0077", 995'431, false}, {"0.0076", 1'000'000, true}};
     for (const Cas& c : cas) {
         Calcul calcul({"100000", c.taux, "2", "mois"});
         ASSERT_EQ(calcul.Lancer(), EchecCalcul::Aucun);

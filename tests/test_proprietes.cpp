@@ -237,8 +237,8 @@ std::vector<Pret> TirerPretsInhabituels(int nombre)
             pret.assurance = Texte(tauxAssurance(generateur), 2);
         } else {
             // A share of the payment: of the other sign up to 95 % of it, or of its sign.
-            const double part = s == 3 ? std::min(partAssurance(generateur), -0.3)
-                                       : partAssurance(generateur);
+            const double part =
+                s == 3 ? std::min(partAssurance(generateur), -0.3) : partAssurance(generateur);
             pret.assurance = Texte(static_cast<double>(part * mensHA), 2);
             // Where the payment is so small that the rounded insurance cancels it, no rate
             // repays the loan.
@@ -256,8 +256,8 @@ TEST(ProprietesInhabituelles, TEGShownIsTheExactRootToItsFourthDecimal)
 {
     for (const Pret& pret : TirerPretsInhabituels(2000)) {
         Calcul calcul(pret);
-        const std::string description = pret.capital + " at " + pret.taux + " over " +
-                                        pret.duree + " " + pret.unite + ", insurance " +
+        const std::string description = pret.capital + " at " + pret.taux + " over " + pret.duree +
+                                        " " + pret.unite + ", insurance " +
                                         std::to_string(pret.option) + " " + pret.assurance;
         ASSERT_EQ(calcul.Lancer(), EchecCalcul::Aucun) << description;
         const long double capital = std::stold(pret.capital);
@@ -275,14 +275,12 @@ TEST(ProprietesInhabituelles, TEGShownIsTheExactRootToItsFourthDecimal)
         // neighbour. Where the passes end by themselves, within the tolerance of the target,
         // the rate may fall short by that tolerance over the slope of the payment too, with
         // the rounding noise of the payments in double.
-        const long double pente =
-            std::fabs(PaiementExact(capital, racine + 1e-9L, nbMois) -
-                      PaiementExact(capital, racine, nbMois)) /
-            1e-9L;
+        const long double pente = std::fabs(PaiementExact(capital, racine + 1e-9L, nbMois) -
+                                            PaiementExact(capital, racine, nbMois)) /
+                                  1e-9L;
         const long double denominateur = std::fabs(std::expm1(-nbMois * std::log1p(racine)));
-        const long double bruit = 8 * std::numeric_limits<double>::epsilon() *
-                                  std::fabs(cible) * (1 + nbMois) /
-                                  std::min(denominateur, 1.0L);
+        const long double bruit = 8 * std::numeric_limits<double>::epsilon() * std::fabs(cible) *
+                                  (1 + nbMois) / std::min(denominateur, 1.0L);
         const long double marge =
             calcul.feuille.TEGParBisection() ? bruit : FeuilleCalcul::ToleranceTEG + bruit;
         EXPECT_NEAR(std::stold(texte), 1200 * racine, 0.00005L + 1200 * marge / pente)
