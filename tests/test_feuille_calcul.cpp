@@ -137,6 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasResultats{"RatesTypedWithDecimalCommas",
                      AvecAssurance({"100000", "3,5", "20"}, 1, "0,36"),
                      {"579,960", "39 190,332", "18,669", "598,629", "43 670,898", "3,8600"}},
+        // The rate's pattern has no group: four integer digits stand together.
+        CasResultats{"FourDigitRate",
+                     {"1000", "1500", "1", "mois"},
+                     {"2 250,000", "1 250,000", "0,000", "2 250,000", "1 250,000", "1500,0000"}},
         CasResultats{"FractionalMonths",
                      {"1000", "12", "2.5", "mois"},
                      {"407,017", "17,544", "0,000", "407,017", "17,544", "12,0000"}},
@@ -221,6 +225,19 @@ TEST(CalculAssurance, IgnoresTheHiddenField)
     EXPECT_NEAR(montantSeul.feuille.MensAvecAssurance(), 609.960, Milli);
 }
 
+TEST(CalculAssurance, ReadsTheLoansRateAgain)
+{
+    // The rate of the loan is read again, not taken from the payment step: 0.36 % on top of
+    // 4 % is 625.117 a month, 45.158 above the payment at 3.5 %.
+    Calcul calcul(AvecAssurance(PretType, 1, "0.36"));
+    calcul.feuille.CalculMensHA();
+    calcul.saisies.pret = "4";
+    calcul.feuille.CalculAssurance();
+    EXPECT_EQ(calcul.v().TauxAnnuel, 4);
+    EXPECT_NEAR(calcul.v().TauxMensuel, 0.0036333333333333333, 1e-18);
+    EXPECT_NEAR(calcul.v().AssuranceMens, 45.1575864495021, 1e-9);
+}
+
 TEST(CalculMensHA, AppliesTheFormulaToANegativeDuration)
 {
     Calcul calcul({"100000", "3.5", "-20"});
@@ -228,6 +245,50 @@ TEST(CalculMensHA, AppliesTheFormulaToANegativeDuration)
     EXPECT_EQ(calcul.feuille.Echec(), EchecCalcul::Aucun);
     EXPECT_EQ(calcul.v().NbMois, -240);
     EXPECT_NEAR(calcul.v().MensHA, -288.293, Milli);
+}
+
+TEST(CalculMensHA, WorksOutTheFormulaAsWrittenWhereItsDenominatorDoesNotCancel)
+{
+    // (capital × rate) / (1 − 1 / (1 + rate)^months), operation by operation in double,
+    // worked out apart from this code; each differs in its last bits from the cancellation-free
+    // form. The last loan's denominator, 5e-6, is just above the (1 + 2) × 2^-20 where that
+    // form takes over.
+    struct Cas
+    {
+        Pret pret;
+        double mensualite;
+    };
+    const Cas cas[] = {
+        {{"100000", "3.5", "240", "mois"}, 0x1.21fad809f3619p+9},
+        {{"100000", "-1", "240", "mois"}, 0x1.7837041c6a244p+8},
+        {{"100000", "0.003", "2", "mois"}, 0x1.86a0600057a10p+15},
+    };
+    for (const Cas& c : cas) {
+        Calcul calcul(c.pret);
+        calcul.feuille.CalculMensHA();
+        EXPECT_EQ(calcul.v().MensHA, c.mensualite) << c.pret.taux;
+    }
+}
+
+TEST(CalculMensHA, KeepsEveryDigitWhereTheDenominatorCancels)
+{
+    // Exact payments, worked out to 30 digits; the formula as written is off by 2.8e-12 and
+    // 2e-10 of them. The denominators, 2.4e-6 and 1.7e-6, lie below (1 + 2) × 2^-20, the first
+    // above 2 × 2^-20.
+    struct Cas
+    {
+        Pret pret;
+        double exacte;
+    };
+    const Cas cas[] = {
+        {{"100000", "0.001430511474609375", "2", "mois"}, 50000.089406984926643743596974},
+        {{"100000", "0.001", "2", "mois"}, 50000.062500008680551938658914},
+    };
+    for (const Cas& c : cas) {
+        Calcul calcul(c.pret);
+        calcul.feuille.CalculMensHA();
+        EXPECT_NEAR(calcul.v().MensHA, c.exacte, 4e-16 * c.exacte) << c.pret.taux;
+    }
 }
 
 TEST(CalculTEG, EndsAnOrdinaryLoanJustBelowTheNominalRate)
@@ -520,6 +581,12 @@ INSTANTIATE_TEST_SUITE_P(
                  HorsLimites},
         CasEchec{"PowerDownToZero", {"100000", "-1199", "20"}, EchecCalcul::HorsLimites,
                  HorsLimites},
+        // The power underflows to exactly 0; 1 / 0 would give a payment of 0, and the insurance
+        // a total payment that some negative rate repays.
+        CasEchec{"PowerDownToZeroWithInsurance", AvecAssurance({"100000", "-1199", "20"}, 2, "30"),
+                 EchecCalcul::HorsLimites, HorsLimites},
+        CasEchec{"InsuranceRateBeyondRange", AvecAssurance(PretType, 1, std::string(400, '9')),
+                 EchecCalcul::HorsLimites, HorsLimites},
         CasEchec{"CapitalBeyondRange", {std::string(400, '9'), "3.5", "20"},
                  EchecCalcul::HorsLimites, HorsLimites},
         CasEchec{"InsuranceBeyondRange", AvecAssurance(PretType, 2, std::string(400, '9')),
@@ -595,26 +662,64 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Etapes, RefuseOnTheirOwnTheEntriesTheyCannotWorkWith)
 {
     // The steps run one after the other as a caller may run them, without the run's check of
-    // the entries first: each stops on what it cannot work with, and neither loops nor divides
-    // by zero.
-    const std::pair<Pret, EchecCalcul> cas[] = {
-        {{"100000", "3.5", "0"}, EchecCalcul::DureeNulle},
-        {{"100000", "-1200", "20"}, EchecCalcul::TauxTropBas},
-        {{"100000", "7", "-30"}, EchecCalcul::DureeNegative},
-        {{"", "3.5", "20"}, EchecCalcul::CapitalNul},
+    // the entries first: the step that cannot work with its entries stops with the cause, and
+    // none loops or divides by zero.
+    struct Cas
+    {
+        Pret pret;
+        std::size_t etape; // the index of the step that fails, 4 when none does
+        EchecCalcul cause;
     };
-    for (const auto& [pret, cause] : cas) {
-        Calcul calcul(pret);
-        EchecCalcul echec = EchecCalcul::Aucun;
-        for (const auto etape : {&FeuilleCalcul::CalculMensHA, &FeuilleCalcul::CalculAssurance,
-                                 &FeuilleCalcul::CalculTEG}) {
-            (calcul.feuille.*etape)();
-            echec = calcul.feuille.Echec();
-            if (echec != EchecCalcul::Aucun) {
+    const std::string infini(400, '9');
+    const Cas cas[] = {
+        {PretType, 4, EchecCalcul::Aucun},
+        {{"100000", "3.5", "0"}, 0, EchecCalcul::DureeNulle},
+        {{"100000", "-1200", "20"}, 0, EchecCalcul::TauxTropBas},
+        {{"100000", "3.5", "100000"}, 0, EchecCalcul::HorsLimites},
+        {{"100000", "-1199", "20"}, 0, EchecCalcul::HorsLimites},
+        {{infini, "3.5", "20"}, 0, EchecCalcul::HorsLimites},
+        {AvecAssurance({"100000", "-1100", "20"}, 1, "-100"), 1, EchecCalcul::TauxTropBas},
+        {AvecAssurance({"100000", "-1100", "20"}, 1, "-500"), 1, EchecCalcul::TauxTropBas},
+        {AvecAssurance(PretType, 1, infini), 1, EchecCalcul::HorsLimites},
+        {AvecAssurance(PretType, 1, "-1199"), 1, EchecCalcul::HorsLimites},
+        {{"100000", "7", "-30"}, 2, EchecCalcul::DureeNegative},
+        {{"", "3.5", "20"}, 2, EchecCalcul::CapitalNul},
+    };
+    const auto etapes = {&FeuilleCalcul::CalculMensHA, &FeuilleCalcul::CalculAssurance,
+                         &FeuilleCalcul::CalculTEG, &FeuilleCalcul::CalculInterets};
+    for (const Cas& c : cas) {
+        Calcul calcul(c.pret);
+        std::size_t etape = 0;
+        for (const auto calculer : etapes) {
+            (calcul.feuille.*calculer)();
+            if (calcul.feuille.Echec() != EchecCalcul::Aucun) {
                 break;
             }
+            ++etape;
         }
-        EXPECT_EQ(echec, cause) << pret.capital << " at " << pret.taux << " over " << pret.duree;
+        EXPECT_EQ(etape, c.etape) << c.pret.capital << " at " << c.pret.taux << " + "
+                                  << c.pret.assurance << " over " << c.pret.duree;
+        EXPECT_EQ(calcul.feuille.Echec(), c.cause) << c.pret.capital << " at " << c.pret.taux
+                                                   << " + " << c.pret.assurance;
+    }
+}
+
+TEST(Etapes, ForgetTheCauseOfAnEarlierFailure)
+{
+    // The insurance at -1300 % fails; each step run next, on entries it can work with, succeeds
+    // and says so.
+    const auto etapes = {&FeuilleCalcul::CalculMensHA, &FeuilleCalcul::CalculAssurance,
+                         &FeuilleCalcul::CalculTEG, &FeuilleCalcul::CalculInterets};
+    int rang = 0;
+    for (const auto calculer : etapes) {
+        Calcul calcul(AvecAssurance(PretType, 1, "-1300"));
+        calcul.feuille.CalculMensHA();
+        calcul.feuille.CalculAssurance();
+        ASSERT_EQ(calcul.feuille.Echec(), EchecCalcul::TauxTropBas);
+        calcul.saisies.option = 2;
+        (calcul.feuille.*calculer)();
+        EXPECT_EQ(calcul.feuille.Echec(), EchecCalcul::Aucun) << "step " << rang;
+        ++rang;
     }
 }
 

@@ -37,6 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasLecture{"-.5", -0.5}, CasLecture{"- 1 2", -12}, CasLecture{"1\t0\n0", 100},
         CasLecture{"1 . 5", 1.5}, CasLecture{"+-5", 0}, CasLecture{"--5", 0}, CasLecture{".", 0},
         CasLecture{"-", 0}, CasLecture{"5-3", 5}, CasLecture{"00012.50", 12.5},
+        // A sign stands only in front of the number, never after its separator.
+        CasLecture{".-5", 0}, CasLecture{",-5", 0}, CasLecture{"5.-3", 5}, CasLecture{"-.-5", 0},
         // Copied from a French document: no-break, narrow no-break and thin spaces group digits.
         CasLecture{"150\u00A0000", 150000}, CasLecture{"1\u202F250\u2009000", 1250000},
         // No exponent, no prefix, no words: a parser handed the raw text would take these.
@@ -114,7 +116,51 @@ INSTANTIATE_TEST_SUITE_P(
         CasMotif{-0.0004, Montant, "0,000"}, CasMotif{-0.0, Taux, "0,0000"},
         CasMotif{0x1p100, "0", "1267650600228229401496703205376"},
         CasMotif{5e-324, Montant, "0,000"}, CasMotif{2.5, "0", "3"}, CasMotif{-2.5, "#", "-3"},
-        CasMotif{0.5, "#.0", ",5"}));
+        CasMotif{0.5, "#.0", ",5"},
+        // Patterns without decimals show no separator; the expansion still needs the digit after
+        // the units, although a double of 2^53 or more has none of its own.
+        CasMotif{9007199254740992.0, "0", "9007199254740992"},
+        CasMotif{2251799813685248.5, "0", "2251799813685249"},
+        CasMotif{-2251799813685248.5, "# ##0", "-2251799813685 249"},
+        CasMotif{12.5, "", "13"}, CasMotif{12.5, ".0", "12,5"},
+        // Rounding from the exact expansion: the doubles just below a last half need up to 21
+        // decimals to tell from it, the ties none beyond it.
+        CasMotif{0x1.0624dd2f1a9fbp-11, Montant, "0,000"}, CasMotif{0x1.0624dd2f1a9fcp-11, Montant,
+                                                                      "0,001"},
+        CasMotif{0x1.a36e2eb1c432cp-15, Taux, "0,0000"}, CasMotif{0x1.a36e2eb1c432dp-15, Taux,
+                                                                    "0,0001"},
+        CasMotif{0.03125, Taux, "0,0313"}, CasMotif{-1.03125, Taux, "-1,0313"},
+        CasMotif{1234567890.0625, Montant, "1 234 567 890,063"},
+        // 26 and 309 integer digits, all exact: 1e25 is 10000000000000000905969664 in binary.
+        CasMotif{1e25, Montant, "10000000000000000 905 969 664,000"},
+        CasMotif{std::numeric_limits<double>::max(), Montant,
+                 "17976931348623157081452742373170435679807056752584499659891747680315726078002853"
+                 "87605895586327668781715404589535143824642343213268894641827684675467035375169860"
+                 "49910576551282076245490090389328944075868508455133942304583236903222948165808559"
+                 "332123348274797826204144723168738177180919299881250404026184 124 858 368,000"},
+        CasMotif{-std::numeric_limits<double>::max(), "0.0",
+                 "-1797693134862315708145274237317043567980705675258449965989174768031572607800285"
+                 "38760589558632766878171540458953514382464234321326889464182768467546703537516986"
+                 "04991057655128207624549009038932894407586850845513394230458323690322294816580855"
+                 "9332123348274797826204144723168738177180919299881250404026184124858368,0"},
+        // Literals anywhere, of several bytes too, and after the decimals.
+        CasMotif{1234567.5, "#\u202F###\u202F##0.00", "1\u202F234\u202F567,50"},
+        CasMotif{12.5, "0.0 %", "12,5 %"}, CasMotif{7, "00 h", "07 h"}));
+
+TEST(LireNombre, SkipsEachBlankOnItsOwn)
+{
+    // Each blank alone, around the sign, the digits and the separator.
+    const char* const blancs[] = {" ", "\t", "\n", "\r", "\v", "\f", "\u00A0", "\u202F", "\u2009"};
+    for (const std::string blanc : blancs) {
+        const std::string texte = blanc + "-" + blanc + "1" + blanc + "2" + blanc + "," + blanc + "5" + blanc;
+        EXPECT_EQ(LireNombre(texte), -12.5) << "blank of " << blanc.size() << " bytes, first "
+                                            << static_cast<int>(static_cast<unsigned char>(blanc[0]));
+    }
+    // Characters that share their first bytes with those blanks are none, and end the number.
+    for (const char* voisin : {"\u00A1", "\u202E", "\u2008", "\u2029", "\xC2", "\xE2\x80", "\x0E"}) {
+        EXPECT_EQ(LireNombre(std::string("1") + voisin + "2"), 1) << voisin;
+    }
+}
 
 TEST(FormaterMotif, GivesTheEmptyTextForAValueThatIsNotFinite)
 {
