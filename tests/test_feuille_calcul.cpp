@@ -247,26 +247,33 @@ TEST(CalculMensHA, AppliesTheFormulaToANegativeDuration)
     EXPECT_NEAR(calcul.v().MensHA, -288.293, Milli);
 }
 
-TEST(CalculMensHA, WorksOutTheFormulaAsWrittenWhereItsDenominatorDoesNotCancel)
+TEST(Etapes, WorkOutTheFormulaAsWrittenWhereItsDenominatorDoesNotCancel)
 {
-    // (capital × rate) / (1 − 1 / (1 + rate)^months), operation by operation in double,
-    // worked out apart from this code; each differs in its last bits from the cancellation-free
-    // form. The last loan's denominator, 5e-6, is just above the (1 + 2) × 2^-20 where that
-    // form takes over.
+    // (capital × rate) / (1 − 1 / (1 + rate)^months), and at the loan's rate plus the insurance
+    // rate less the first, operation by operation in double, worked out apart from this code;
+    // each payment differs in its last bits from the cancellation-free form. The last loan's
+    // denominator, 5e-6, is just above the (1 + 2) × 2^-20 where that form takes over.
     struct Cas
     {
         Pret pret;
         double mensualite;
+        double assurance;
     };
     const Cas cas[] = {
-        {{"100000", "3.5", "240", "mois"}, 0x1.21fad809f3619p+9},
-        {{"100000", "-1", "240", "mois"}, 0x1.7837041c6a244p+8},
-        {{"100000", "0.003", "2", "mois"}, 0x1.86a0600057a10p+15},
+        {AvecAssurance({"100000", "4.2", "240", "mois"}, 1, "0.36"), 0x1.34490ddbb161dp+9,
+         0x1.3526d899cee60p+4},
+        {AvecAssurance({"100000", "4.07", "240", "mois"}, 1, "0.45"), 0x1.30d66d10cda19p+9,
+         0x1.80de487756fa0p+4},
+        {AvecAssurance({"100000", "-1", "240", "mois"}, 1, "0.3"), 0x1.7837041c6a244p+8,
+         0x1.7b02bfe7414c0p+3},
+        {AvecAssurance({"100000", "0.003", "2", "mois"}, 1, "0"), 0x1.86a0600057a10p+15, 0},
     };
     for (const Cas& c : cas) {
         Calcul calcul(c.pret);
         calcul.feuille.CalculMensHA();
         EXPECT_EQ(calcul.v().MensHA, c.mensualite) << c.pret.taux;
+        calcul.feuille.CalculAssurance();
+        EXPECT_EQ(calcul.v().AssuranceMens, c.assurance) << c.pret.taux << " + " << c.pret.assurance;
     }
 }
 
@@ -656,7 +663,12 @@ INSTANTIATE_TEST_SUITE_P(
                  EchecCalcul::DureeNegative},
         CasOrdre{"NegativeDurationBeforeOverflow", {"100000", "3.5", "-100000"},
                  EchecCalcul::DureeNegative},
-        CasOrdre{"ZeroCapitalBeforeOverflow", {"0", "3.5", "100000"}, EchecCalcul::CapitalNul}),
+        CasOrdre{"ZeroCapitalBeforeOverflow", {"0", "3.5", "100000"}, EchecCalcul::CapitalNul},
+        CasOrdre{"ZeroCapitalBeforeInsuranceOutOfRange",
+                 AvecAssurance({"0", "3.5", "20"}, 1, Infini), EchecCalcul::CapitalNul},
+        // -700 % alone, and -600 % with the insurance, are above the limit.
+        CasOrdre{"NegativeDurationAtARateAboveTheLimit",
+                 AvecAssurance({"100000", "-700", "-20"}, 1, "100"), EchecCalcul::DureeNegative}),
     [](const testing::TestParamInfo<CasOrdre>& info) { return info.param.nom; });
 
 TEST(Etapes, RefuseOnTheirOwnTheEntriesTheyCannotWorkWith)

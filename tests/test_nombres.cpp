@@ -125,12 +125,16 @@ INSTANTIATE_TEST_SUITE_P(
         CasMotif{12.5, "", "13"}, CasMotif{12.5, ".0", "12,5"},
         // Rounding from the exact expansion: the doubles just below a last half need up to 21
         // decimals to tell from it, the ties none beyond it.
-        CasMotif{0x1.0624dd2f1a9fbp-11, Montant, "0,000"}, CasMotif{0x1.0624dd2f1a9fcp-11, Montant,
-                                                                      "0,001"},
-        CasMotif{0x1.a36e2eb1c432cp-15, Taux, "0,0000"}, CasMotif{0x1.a36e2eb1c432dp-15, Taux,
-                                                                    "0,0001"},
+        CasMotif{0x1.0624dd2f1a9fbp-11, Montant, "0,000"},
+        CasMotif{0x1.0624dd2f1a9fcp-11, Montant, "0,001"},
+        CasMotif{0x1.a36e2eb1c432cp-15, Taux, "0,0000"},
+        CasMotif{0x1.a36e2eb1c432dp-15, Taux, "0,0001"},
         CasMotif{0.03125, Taux, "0,0313"}, CasMotif{-1.03125, Taux, "-1,0313"},
         CasMotif{1234567890.0625, Montant, "1 234 567 890,063"},
+        // 0.0001 is 0.000100000000000000004792173602385929598312941379845142364501953125: at 56
+        // decimals the next digit is a 4, which rounding to 57 decimals first would make a 5.
+        CasMotif{0.0001, "0." + std::string(56, '0'),
+                 "0,00010000000000000000479217360238592959831294137984514236"},
         // 26 and 309 integer digits, all exact: 1e25 is 10000000000000000905969664 in binary.
         CasMotif{1e25, Montant, "10000000000000000 905 969 664,000"},
         CasMotif{std::numeric_limits<double>::max(), Montant,
@@ -152,12 +156,15 @@ TEST(LireNombre, SkipsEachBlankOnItsOwn)
     // Each blank alone, around the sign, the digits and the separator.
     const char* const blancs[] = {" ", "\t", "\n", "\r", "\v", "\f", "\u00A0", "\u202F", "\u2009"};
     for (const std::string blanc : blancs) {
-        const std::string texte = blanc + "-" + blanc + "1" + blanc + "2" + blanc + "," + blanc + "5" + blanc;
-        EXPECT_EQ(LireNombre(texte), -12.5) << "blank of " << blanc.size() << " bytes, first "
-                                            << static_cast<int>(static_cast<unsigned char>(blanc[0]));
+        const std::string texte =
+            blanc + "-" + blanc + "1" + blanc + "2" + blanc + "," + blanc + "5" + blanc;
+        EXPECT_EQ(LireNombre(texte), -12.5)
+            << "blank of " << blanc.size() << " bytes, first "
+            << static_cast<int>(static_cast<unsigned char>(blanc[0]));
     }
     // Characters that share their first bytes with those blanks are none, and end the number.
-    for (const char* voisin : {"\u00A1", "\u202E", "\u2008", "\u2029", "\xC2", "\xE2\x80", "\x0E"}) {
+    for (const char* voisin :
+         {"\u00A1", "\u202E", "\u2008", "\u2029", "\xC2", "\xE2\x80", "\x08", "\x0E"}) {
         EXPECT_EQ(LireNombre(std::string("1") + voisin + "2"), 1) << voisin;
     }
 }
