@@ -14,11 +14,15 @@ LIST is a text file of faults, each a single change to one file, in blocks such 
 
 "avant" is a text found exactly once in the file, "apres" what replaces it (empty: the text is
 removed); a line that starts with "|" continues either of them on a new line, so that a change can
-take its context along. The tree, as it stands with its uncommitted changes but without its build folders, is
-copied to DIR (a new temporary folder unless given; kept afterwards) and built once with
-"./build.sh test". Then each fault in turn is made, the copy rebuilt and the whole suite run with
-ctest, and the file put back. A fault that fails at least one test, or makes a test run longer
-than the delay, is caught; a fault that does not build is told apart and left out of the count.
+take its context along. The tree, as it stands with its uncommitted changes but without its build
+folders, is copied to DIR (a new temporary folder unless given; kept afterwards) and built once
+with "./build.sh test". A DIR that already holds a build is used as it stands, which saves the
+first build when several lists are run on the same tree; give a new one after changing the tree.
+Then each fault in turn is made, the copy rebuilt and the whole suite run with ctest, and the file
+put back. A fault that fails at least one test, or makes a test run longer than the delay, is
+caught; a fault that does not build, or whose text is not found, is told apart and left out of
+the count. A fault that no test can tell from the original (an equivalent change) is missed like
+any other: whoever reads the table judges it.
 
 It is a tool for whoever writes tests, not a gate: it counts faults, never tests, and is not run
 by CI.
