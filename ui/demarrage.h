@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+#include <cstdio>
+#include <memory>
+
+class QProcessEnvironment;
+
+namespace tavrune {
+
+/** Returns, in French, why no window can open in this environment, or an empty text when one
+ * can: an X11 display, a Wayland display or a Qt platform is named. An empty variable names
+ * nothing. */
+QString AbsenceAffichage(const QProcessEnvironment& environnement);
+
+/** What the program has once it is set up: the application, or none when the program ends at
+ * once with statut. */
+struct Demarrage
+{
+    std::unique_ptr<QApplication> application;
+    int statut = 0;
+};
+
+/** Everything the program does before its first window. --help and --version are answered on
+ * sortie; without a display the reason goes to erreurs and the program ends with status 1.
+ * Otherwise the application is created and given its name, version, the id of its desktop
+ * entry, its icon and the windows' default font. argc must outlive the application. */
+Demarrage Demarrer(int& argc, char** argv, std::FILE* sortie, std::FILE* erreurs);
+
+} // namespace tavrune
