@@ -92,12 +92,17 @@ void TestDemarrage::aDisplayIsNamedByAnyOfThreeVariables_data()
     QTest::addColumn<bool>("affichage");
     // A null text: the variable is not set at all.
     QTest::newRow("none") << QString() << QString() << QString() << false;
-    QTest::newRow("all three empty") << "" << "" << "" << false;
+    QTest::newRow("all three empty") << ""
+                                     << ""
+                                     << "" << false;
     QTest::newRow("X11 only") << ":0" << QString() << QString() << true;
     QTest::newRow("Wayland only") << QString() << "wayland-0" << QString() << true;
     QTest::newRow("offscreen only") << QString() << QString() << "offscreen" << true;
-    QTest::newRow("empty X11, Wayland") << "" << "wayland-0" << "" << true;
-    QTest::newRow("X11 and Wayland") << ":1" << "wayland-1" << QString() << true;
+    QTest::newRow("empty X11, Wayland") << ""
+                                        << "wayland-0"
+                                        << "" << true;
+    QTest::newRow("X11 and Wayland") << ":1"
+                                     << "wayland-1" << QString() << true;
 }
 
 void TestDemarrage::aDisplayIsNamedByAnyOfThreeVariables()
@@ -217,7 +222,8 @@ void TestDemarrage::underTheOffscreenPlatformTheApplicationCarriesWhatThePackage
              id);
     QCOMPARE(QCoreApplication::applicationName(), Capture(entree, QStringLiteral("^Name=(.+)$")));
     QCOMPARE(QCoreApplication::applicationVersion(),
-             Capture(Source(QStringLiteral("packaging/changelog")), QStringLiteral("^tavrune \\(([^)]+)\\)")));
+             Capture(Source(QStringLiteral("packaging/changelog")),
+                     QStringLiteral("^tavrune \\(([^)]+)\\)")));
 
     const QIcon icone = QApplication::windowIcon();
     QVERIFY(!icone.isNull());
@@ -230,7 +236,8 @@ void TestDemarrage::underTheOffscreenPlatformTheApplicationCarriesWhatThePackage
     QCOMPARE(police.weight(), QFont::Normal);
     QVERIFY(!police.italic());
     const QString famille = QFontInfo(police).family();
-    QVERIFY2(famille == QLatin1String("MS Sans Serif") || famille == QLatin1String("Liberation Sans"),
+    QVERIFY2(famille == QLatin1String("MS Sans Serif") ||
+                 famille == QLatin1String("Liberation Sans"),
              qPrintable(famille));
     demarrage.application.reset();
     qunsetenv("QT_QPA_PLATFORM");

@@ -8,15 +8,22 @@
 #include "fenetres_essais.h"
 #include "tavrune.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QDesktopServices>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHash>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -158,6 +165,158 @@ QPalette PaletteSombre()
 
 } // namespace
 
+namespace {
+
+/** A font as the design gives it: its face, and its size in pixels at 96 dots per inch (a point
+ * is 4/3 pixel). Size 0: the control shows no text. */
+struct PoliceAttendue
+{
+    const char* face;
+    int pixels;
+    bool gras;
+};
+
+// Arial 9.75 pt bold -> 13 px; MS Sans Serif 8.25 pt (the windows' default) -> 11 px,
+// 12 pt -> 16 px, 13.5 pt -> 18 px, 18 pt -> 24 px, 24 pt -> 32 px.
+constexpr PoliceAttendue A13{"Arial", 13, true};
+constexpr PoliceAttendue S11{"MS Sans Serif", 11, false};
+constexpr PoliceAttendue S16{"MS Sans Serif", 16, false};
+constexpr PoliceAttendue S18{"MS Sans Serif", 18, false};
+constexpr PoliceAttendue S24{"MS Sans Serif", 24, false};
+constexpr PoliceAttendue S32{"MS Sans Serif", 32, false};
+constexpr PoliceAttendue SansTexte{"", 0, false};
+
+/** A control as the design gives it, its box worked out by hand in pixels at 15 twips to a
+ * pixel, rounded to the nearest: 240 -> 16, 550 -> 36.7 -> 37, 1700 -> 113.3 -> 113. */
+struct ControleAttendu
+{
+    const char* nom;
+    const char* classe;
+    /** The group box that holds it; empty for the window's client area. */
+    const char* conteneur;
+    const char* texte;
+    QRect boite;
+    PoliceAttendue police;
+    /** Invalid: the system's text colour. */
+    QColor couleur = QColor();
+};
+
+const QColor Rouge(255, 0, 0);
+const QColor Bleu(0, 0, 255);
+
+// clang-format off
+const ControleAttendu AttendusTavrune[] = {
+    {"Frame1", "QGroupBox", "", "Calcul des mensualités", {16, 16, 657, 289}, A13},
+    {"Label1", "QLabel", "Frame1", "Capital emprunté", {16, 40, 121, 17}, A13},
+    {"Emprunt", "QLineEdit", "Frame1", "", {152, 37, 113, 21}, S11},
+    {"Label2", "QLabel", "Frame1", "Taux annuel en %", {16, 70, 145, 17}, A13},
+    {"Pret", "QLineEdit", "Frame1", "", {152, 70, 48, 21}, S11},
+    {"Label3", "QLabel", "Frame1", "Durée de l'emprunt", {16, 100, 161, 17}, A13},
+    {"Duree", "QLineEdit", "Frame1", "", {152, 100, 40, 21}, S11},
+    {"Multi", "QComboBox", "Frame1", "année", {208, 100, 73, 21}, S11},
+    {"Calculer", "QPushButton", "Frame1", "Calculer !", {320, 24, 169, 41}, S18},
+    {"Command1", "QPushButton", "Frame1", "A Propos", {512, 24, 129, 41}, S18},
+    {"Frame2", "QGroupBox", "Frame1", "Assurances", {16, 144, 273, 129}, A13},
+    {"Label4", "QLabel", "Frame2", "Taux annuel en %", {8, 32, 89, 17}, S11},
+    {"Option1_1", "QRadioButton", "Frame2", "", {104, 32, 17, 17}, S11},
+    {"Assutaux", "QLineEdit", "Frame2", "", {128, 32, 105, 19}, S11},
+    {"Label5", "QLabel", "Frame2", "ou", {40, 56, 17, 17}, S11},
+    {"Label6", "QLabel", "Frame2", "Montant mensuel", {8, 88, 89, 17}, S11},
+    {"Option1_2", "QRadioButton", "Frame2", "", {104, 88, 17, 17}, S11},
+    {"Assucout", "QLineEdit", "Frame2", "", {128, 88, 105, 19}, S11},
+    {"Frame3", "QGroupBox", "Frame1", "Résultats", {320, 72, 321, 201}, A13},
+    {"Label7", "QLabel", "Frame3", "Mensualité hors assurance", {8, 20, 169, 17}, S11},
+    {"Mens_HA", "QLineEdit", "Frame3", "", {208, 17, 105, 19}, S11},
+    {"Label8", "QLabel", "Frame3", "Coût total des intérêts versés", {8, 50, 145, 17}, S11},
+    {"Cout_Interet", "QLineEdit", "Frame3", "", {208, 47, 105, 19}, S11},
+    {"Label12", "QLabel", "Frame3", "Assurance mensuelle", {8, 80, 137, 17}, S11},
+    {"Assutext", "QLineEdit", "Frame3", "", {208, 77, 105, 19}, S11},
+    {"Label9", "QLabel", "Frame3", "Mensualité assurance inclue", {8, 110, 137, 17}, S11},
+    {"Mens_Assu", "QLineEdit", "Frame3", "", {208, 107, 105, 19}, S11},
+    {"Label10", "QLabel", "Frame3", "Coût total du crédit (hors frais de dossier)", {8, 140, 209, 17}, S11},
+    {"Coutotal", "QLineEdit", "Frame3", "", {208, 137, 105, 19}, S11},
+    {"Label11", "QLabel", "Frame3", "Taux effectif global (TEG) en % l'an", {8, 170, 185, 17}, S11},
+    {"Teff", "QLineEdit", "Frame3", "", {208, 167, 105, 19}, S11},
+};
+
+const ControleAttendu AttendusAbout[] = {
+    {"Picture1", "QLabel", "", "", {8, 8, 201, 201}, SansTexte},
+    {"Label1", "QLabel", "", "Tavrune", {272, 32, 185, 41}, S32, Rouge},
+    {"Label2", "QLabel", "", "version 2   10/2009", {272, 88, 193, 25}, S16},
+    {"Label3", "QLabel", "", "par l'équipe Tavrune", {272, 144, 273, 25}, S16, Bleu},
+    {"Label4", "QLabel", "", "Si ce logiciel vous a plu, ou que vous souhaitez le voir évoluer, "
+                             "n'hésitez pas à m'écrire", {24, 216, 513, 49}, S16},
+    {"Label5", "QLabel", "", "tavrune@example.org", {120, 272, 289, 33}, S24, Rouge},
+    {"CommandOK", "QPushButton", "", "OK", {368, 352, 153, 49}, S24},
+    {"Label6", "QLabel", "", "Merci à Gaudrel pour toutes les suggestions et les améliorations",
+     {48, 312, 489, 33}, S16, Bleu},
+};
+// clang-format on
+
+/** Returns the rows of the window that is or is not the About window. */
+std::span<const ControleAttendu> Attendus(bool about)
+{
+    return about ? std::span<const ControleAttendu>(AttendusAbout)
+                 : std::span<const ControleAttendu>(AttendusTavrune);
+}
+
+/** Returns the text that a control shows, whatever its kind. */
+QString TexteMontre(const QWidget& widget)
+{
+    if (auto* cadre = qobject_cast<const QGroupBox*>(&widget)) {
+        return cadre->title();
+    }
+    if (auto* etiquette = qobject_cast<const QLabel*>(&widget)) {
+        return etiquette->text();
+    }
+    if (auto* bouton = qobject_cast<const QAbstractButton*>(&widget)) {
+        return bouton->text();
+    }
+    if (auto* champ = qobject_cast<const QLineEdit*>(&widget)) {
+        return champ->text();
+    }
+    if (auto* liste = qobject_cast<const QComboBox*>(&widget)) {
+        return liste->currentText();
+    }
+    return {};
+}
+
+/** Returns the controls of a window that the design names: its named descendants, without the
+ * parts that Qt makes inside its widgets. */
+QList<QWidget*> ControlesNommes(const QWidget& fenetre)
+{
+    QList<QWidget*> controles;
+    for (QWidget* widget : fenetre.findChildren<QWidget*>()) {
+        const QString nom = widget->objectName();
+        // Hidden labels that only name their buddy for screen readers are no controls.
+        const auto* etiquette = qobject_cast<const QLabel*>(widget);
+        if (!nom.isEmpty() && !nom.startsWith(QLatin1String("qt_")) &&
+            widget->window() == &fenetre && !(etiquette && etiquette->buddy() && widget->isHidden())) {
+            controles << widget;
+        }
+    }
+    return controles;
+}
+
+/** Returns a widget's box in its window's coordinates. */
+QRect BoiteDansFenetre(const QWidget& widget)
+{
+    return QRect(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
+}
+
+/** Returns the picture of a widget alone, without its children, in device pixels. */
+QImage Rendu(QWidget& widget)
+{
+    const qreal densite = widget.devicePixelRatioF();
+    QImage image(widget.size() * densite, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(densite);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return image;
+}
+
+} // namespace
+
 class TestFenetres : public QObject
 {
     Q_OBJECT
@@ -190,6 +349,19 @@ private slots:
     void aFieldsContextMenuSpeaksTheLocalesLanguage_data();
     void aFieldsContextMenuSpeaksTheLocalesLanguage();
     void everyTextAndRadioCircleStandsOutUnderADarkTheme();
+    void everyControlHasTheBoxCaptionAndFontWorkedOutByHand_data();
+    void everyControlHasTheBoxCaptionAndFontWorkedOutByHand();
+    void eachWindowHoldsTheDesignsControlsAndNoOthers();
+    void noControlCoversALabelsText();
+    void tabCyclesThroughTheDesignOrderInBothInsuranceModes_data();
+    void tabCyclesThroughTheDesignOrderInBothInsuranceModes();
+    void everyControlHasAnAccessibleNameOfItsOwn();
+    void eachFramesTopLineRunsThroughItsCaption_data();
+    void eachFramesTopLineRunsThroughItsCaption();
+    void theAddressPointerIsTheIconWithItsHotSpotInTheMiddle();
+    void theMailBoxTextIsSelectableByMouseAndByKeyboard();
+    void thePictureIsAtItsNaturalSizeAndTwiceItsPixelsOnlyAtTwiceTheDensity();
+
 
 private:
     template <class T = QWidget> T* controle(const char* nom) const
@@ -943,6 +1115,359 @@ void TestFenetres::everyTextAndRadioCircleStandsOutUnderADarkTheme()
         }
         QVERIFY2(pleins >= 20, nom);
     }
+}
+
+void TestFenetres::everyControlHasTheBoxCaptionAndFontWorkedOutByHand_data()
+{
+    QTest::addColumn<bool>("about");
+    QTest::addColumn<int>("index");
+    for (const bool about : {false, true}) {
+        const std::span<const ControleAttendu> attendus = Attendus(about);
+        for (std::size_t i = 0; i < attendus.size(); ++i) {
+            QTest::addRow("%s/%s", about ? "About" : "Tavrune", attendus[i].nom)
+                << about << static_cast<int>(i);
+        }
+    }
+}
+
+void TestFenetres::everyControlHasTheBoxCaptionAndFontWorkedOutByHand()
+{
+    QFETCH(bool, about);
+    QFETCH(int, index);
+    const ControleAttendu& attendu = Attendus(about)[index];
+    QWidget* fenetre = about ? static_cast<QWidget*>(About::Afficher()) : m_fenetre.get();
+    QCOMPARE(fenetre->objectName(), about ? QStringLiteral("About") : QStringLiteral("Tavrune"));
+    // 10410 x 4890 and 8385 x 6135 twips.
+    QCOMPARE(fenetre->size(), about ? QSize(559, 409) : QSize(694, 326));
+    QCOMPARE(fenetre->windowTitle(),
+             about ? QStringLiteral("A Propos de Tavrune") : QStringLiteral("Tavrune"));
+
+    QWidget* widget = fenetre->findChild<QWidget*>(QString::fromUtf8(attendu.nom));
+    QVERIFY(widget);
+    QVERIFY2(widget->inherits(attendu.classe), widget->metaObject()->className());
+    QCOMPARE(widget->geometry(), attendu.boite);
+    const QWidget* conteneur = widget->parentWidget();
+    QCOMPARE(conteneur == fenetre ? QString() : conteneur->objectName(),
+             QString::fromUtf8(attendu.conteneur));
+    QCOMPARE(TexteMontre(*widget), QString::fromUtf8(attendu.texte));
+    if (attendu.police.pixels == 0) {
+        return;
+    }
+    const QFont police = widget->font();
+    QCOMPARE(police.pixelSize(), attendu.police.pixels);
+    QCOMPARE(police.weight(), attendu.police.gras ? QFont::Bold : QFont::Normal);
+    QVERIFY(!police.italic() && !police.underline() && !police.strikeOut());
+    // The design's face, or the metric-compatible face that stands in for it.
+    const QString famille = QFontInfo(police).family();
+    QVERIFY2(famille == QLatin1String(attendu.police.face) ||
+                 famille == QLatin1String("Liberation Sans"),
+             qPrintable(famille));
+    const QColor couleur = attendu.couleur.isValid()
+                               ? attendu.couleur
+                               : QApplication::palette(widget).color(QPalette::WindowText);
+    QCOMPARE(widget->palette().color(QPalette::WindowText), couleur);
+}
+
+void TestFenetres::eachWindowHoldsTheDesignsControlsAndNoOthers()
+{
+    for (QWidget* fenetre :
+         {static_cast<QWidget*>(m_fenetre.get()), static_cast<QWidget*>(About::Afficher())}) {
+        QStringList construits;
+        for (const QWidget* widget : ControlesNommes(*fenetre)) {
+            construits << widget->objectName();
+        }
+        QStringList attendus;
+        for (const ControleAttendu& attendu : Attendus(fenetre != m_fenetre.get())) {
+            attendus << QString::fromUtf8(attendu.nom);
+        }
+        construits.sort();
+        attendus.sort();
+        QCOMPARE(construits, attendus);
+    }
+}
+
+void TestFenetres::noControlCoversALabelsText()
+{
+    for (QWidget* fenetre :
+         {static_cast<QWidget*>(m_fenetre.get()), static_cast<QWidget*>(About::Afficher())}) {
+        const QList<QWidget*> controles = ControlesNommes(*fenetre);
+        for (const QWidget* widget : controles) {
+            const auto* etiquette = qobject_cast<const QLabel*>(widget);
+            if (!etiquette || etiquette->text().isEmpty()) {
+                continue;
+            }
+            // The text as the label lays it out: from its top-left corner, wrapped in its width.
+            const QRect texte = QFontMetrics(etiquette->font())
+                                    .boundingRect(etiquette->contentsRect(),
+                                                  Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                                  etiquette->text())
+                                    .translated(etiquette->mapTo(fenetre, QPoint(0, 0)));
+            for (const QWidget* autre : controles) {
+                if (autre == widget || qobject_cast<const QGroupBox*>(autre)) {
+                    continue;
+                }
+                QVERIFY2(!BoiteDansFenetre(*autre).intersects(texte),
+                         qPrintable(QStringLiteral("%1 covers the text of %2 (%3 px from the left)")
+                                        .arg(autre->objectName(), widget->objectName())
+                                        .arg(texte.left())));
+            }
+        }
+    }
+}
+
+void TestFenetres::tabCyclesThroughTheDesignOrderInBothInsuranceModes_data()
+{
+    QTest::addColumn<bool>("modeTaux");
+    QTest::addColumn<QStringList>("cycle");
+    // The radio group is one stop, on its selected button; the hidden field is no stop.
+    QTest::newRow("amount") << false
+                            << QStringList{"Option1_2", "Emprunt",  "Pret",     "Duree",
+                                           "Assucout",  "Calculer", "Mens_HA",  "Cout_Interet",
+                                           "Mens_Assu", "Coutotal", "Teff",     "Assutext",
+                                           "Multi",     "Command1", "Option1_2"};
+    QTest::newRow("rate") << true
+                          << QStringList{"Option1_1", "Emprunt",  "Pret",     "Duree",
+                                         "Assutaux",  "Calculer", "Mens_HA",  "Cout_Interet",
+                                         "Mens_Assu", "Coutotal", "Teff",     "Assutext",
+                                         "Multi",     "Command1", "Option1_1"};
+}
+
+void TestFenetres::tabCyclesThroughTheDesignOrderInBothInsuranceModes()
+{
+    QFETCH(bool, modeTaux);
+    QFETCH(QStringList, cycle);
+    if (modeTaux) {
+        QTest::mouseClick(controle("Option1_1"), Qt::LeftButton);
+    }
+    QStringList parcours{QApplication::focusWidget()->objectName()};
+    for (qsizetype i = 1; i < cycle.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        parcours << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(parcours, cycle);
+    // Backwards, the same stops the other way round.
+    QStringList retour{QApplication::focusWidget()->objectName()};
+    for (qsizetype i = 1; i < cycle.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        retour << QApplication::focusWidget()->objectName();
+    }
+    std::reverse(cycle.begin(), cycle.end());
+    QCOMPARE(retour, cycle);
+}
+
+void TestFenetres::everyControlHasAnAccessibleNameOfItsOwn()
+{
+    // What each name must say: a field's, the words of the label on its row; a button's, its
+    // caption.
+    const QHash<QString, QStringList> mots{
+        {"Emprunt", {"Capital emprunté"}},
+        {"Pret", {"Taux annuel en %"}},
+        {"Duree", {"Durée de l'emprunt"}},
+        {"Multi", {"unité"}},
+        {"Calculer", {"Calculer !"}},
+        {"Command1", {"A Propos"}},
+        {"Option1_1", {"assurance", "taux"}},
+        {"Assutaux", {"assurance", "taux"}},
+        {"Option1_2", {"assurance", "montant"}},
+        {"Assucout", {"assurance", "montant"}},
+        {"Mens_HA", {"Mensualité hors assurance"}},
+        {"Cout_Interet", {"Coût total des intérêts versés"}},
+        {"Assutext", {"Assurance mensuelle"}},
+        {"Mens_Assu", {"Mensualité assurance inclue"}},
+        {"Coutotal", {"Coût total du crédit (hors frais de dossier)"}},
+        {"Teff", {"Taux effectif global (TEG) en % l'an"}},
+        {"CommandOK", {"OK"}},
+    };
+    for (QWidget* fenetre :
+         {static_cast<QWidget*>(m_fenetre.get()), static_cast<QWidget*>(About::Afficher())}) {
+        QStringList titres;
+        for (const QGroupBox* cadre : fenetre->findChildren<QGroupBox*>()) {
+            titres << cadre->title();
+        }
+        QHash<QString, QString> parNom;
+        for (QWidget* widget : ControlesNommes(*fenetre)) {
+            // The unselected radio button takes the focus too, though not by the tab key.
+            if (widget->focusPolicy() == Qt::NoFocus) {
+                continue;
+            }
+            const QString nom = widget->objectName();
+            QVERIFY2(mots.contains(nom), qPrintable(nom));
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            QVERIFY(accessible);
+            // On Linux Qt names a drop-down list by the entry it shows, and a screen reader
+            // says what the list is from the label that its labelled-by relation names.
+            QString lu = accessible->text(QAccessible::Name);
+            if (qobject_cast<QComboBox*>(widget)) {
+                const auto etiquettes = accessible->relations(QAccessible::Label);
+                lu = etiquettes.isEmpty() ? QString()
+                                          : etiquettes.first().first->text(QAccessible::Name);
+            }
+            QVERIFY2(!lu.isEmpty(), qPrintable(nom));
+            QVERIFY2(!titres.contains(lu),
+                     qPrintable(QStringLiteral("%1 reads as its group box: %2").arg(nom, lu)));
+            for (const QString& mot : mots.value(nom)) {
+                QVERIFY2(lu.contains(mot, Qt::CaseInsensitive),
+                         qPrintable(QStringLiteral("%1 reads as %2").arg(nom, lu)));
+            }
+            QVERIFY2(
+                !parNom.contains(lu),
+                qPrintable(
+                    QStringLiteral("%1 and %2 both read as %3").arg(nom, parNom.value(lu), lu)));
+            parNom.insert(lu, nom);
+        }
+        QCOMPARE(parNom.size(), fenetre == m_fenetre.get() ? 16 : 1);
+    }
+}
+
+void TestFenetres::eachFramesTopLineRunsThroughItsCaption_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("Frame1") << "Frame1";
+    QTest::newRow("Frame2") << "Frame2";
+    QTest::newRow("Frame3") << "Frame3";
+}
+
+void TestFenetres::eachFramesTopLineRunsThroughItsCaption()
+{
+    QFETCH(QString, nom);
+    auto* cadre = controle<QGroupBox>(nom.toUtf8().constData());
+    const QImage image = Rendu(*cadre);
+    const QRgb fond = cadre->palette().color(QPalette::Window).rgb();
+    const auto encre = [&](int x, int y) { return image.pixel(x, y) != fond; };
+    // The top line, met going down the middle of the box.
+    const int milieu = image.width() / 2;
+    int ligne = 0;
+    while (ligne < image.height() / 2 && !encre(milieu, ligne)) {
+        ++ligne;
+    }
+    QVERIFY(ligne < image.height() / 2);
+    // The caption: whatever is drawn above that line, then its whole height.
+    int gauche = image.width();
+    int droite = -1;
+    int haut = ligne;
+    for (int y = 0; y < ligne; ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (encre(x, y)) {
+                gauche = std::min(gauche, x);
+                droite = std::max(droite, x);
+                haut = std::min(haut, y);
+            }
+        }
+    }
+    QVERIFY2(droite >= 0, "nothing is drawn above the top line");
+    int bas = -1;
+    for (int y = 0; y < image.height() / 2; ++y) {
+        for (int x = gauche; x <= droite; ++x) {
+            if (encre(x, y)) {
+                bas = y;
+            }
+        }
+    }
+    // The line meets the caption between its top and its bottom, near its middle...
+    QVERIFY2(haut < ligne && ligne < bas,
+             qPrintable(QStringLiteral("caption %1 to %2, line %3").arg(haut).arg(bas).arg(ligne)));
+    QVERIFY2(std::abs(2 * ligne - (haut + bas)) <= (bas - haut) / 2,
+             qPrintable(QStringLiteral("caption %1 to %2, line %3").arg(haut).arg(bas).arg(ligne)));
+    // ...and stops short of it on both sides, past the corner, so that the caption is read
+    // on the box's background.
+    QVERIFY(!encre(gauche - 1, ligne));
+    QVERIFY(!encre(droite + 1, ligne));
+    QVERIFY(encre(gauche - 4 * cadre->devicePixelRatioF(), ligne));
+    QVERIFY(encre(droite + 4 * cadre->devicePixelRatioF(), ligne));
+    QVERIFY(gauche > 2 * cadre->devicePixelRatioF());
+}
+
+void TestFenetres::theAddressPointerIsTheIconWithItsHotSpotInTheMiddle()
+{
+    About* about = About::Afficher();
+    const QCursor pointeur = about->findChild<QLabel*>(QStringLiteral("Label5"))->cursor();
+    QCOMPARE(pointeur.shape(), Qt::BitmapCursor);
+    // The 32-pixel icon, drawn at the screen's density, with its hot spot at (16, 16).
+    const QPixmap image = pointeur.pixmap();
+    QCOMPARE(image.deviceIndependentSize().toSize(), QSize(32, 32));
+    QCOMPARE(image.devicePixelRatio(), about->devicePixelRatioF());
+    QCOMPARE(pointeur.hotSpot(), QPoint(16, 16));
+    // Not an arrow drawn as a bitmap: the icon's own pixels, in the icon's colours.
+    const QString fichier = about->devicePixelRatioF() > 1
+                                ? QStringLiteral(":/tavrune/icone-64.png")
+                                : QStringLiteral(":/tavrune/icone.png");
+    QImage icone(fichier);
+    icone.setDevicePixelRatio(about->devicePixelRatioF());
+    QCOMPARE(image.toImage().convertToFormat(QImage::Format_ARGB32),
+             icone.convertToFormat(QImage::Format_ARGB32));
+}
+
+void TestFenetres::theMailBoxTextIsSelectableByMouseAndByKeyboard()
+{
+    // Without xdg-open on PATH nothing can open the link, and the box says where to write.
+    QTemporaryDir vide;
+    QVERIFY(vide.isValid());
+    const QByteArray ancienPath = qgetenv("PATH");
+    const auto remettre = qScopeGuard([&] { qputenv("PATH", ancienPath); });
+    qputenv("PATH", vide.path().toUtf8());
+    About* about = About::Afficher();
+    QTest::mouseClick(about->findChild<QLabel*>(QStringLiteral("Label5")), Qt::LeftButton);
+    QMessageBox* boite = nullptr;
+    QTRY_VERIFY((boite = about->findChild<QMessageBox*>(QStringLiteral("MessageMessagerie"))));
+    QVERIFY(QTest::qWaitForWindowExposed(boite));
+    QLabel* texte = nullptr;
+    for (QLabel* etiquette : boite->findChildren<QLabel*>()) {
+        if (etiquette->text().contains(QString::fromUtf8(AdresseContact))) {
+            texte = etiquette;
+        }
+    }
+    QVERIFY(texte);
+    const QString attendu =
+        QStringLiteral("Aucune messagerie n'a pu être ouverte : écrivez à tavrune@example.org");
+    QCOMPARE(texte->text(), attendu);
+    // A click puts the text cursor into the text; from there the keyboard selects, then
+    // copies.
+    const QRect lignes =
+        QFontMetrics(texte->font())
+            .boundingRect(texte->contentsRect(), texte->alignment() | Qt::TextWordWrap, attendu);
+    QTest::mouseClick(texte, Qt::LeftButton, {}, lignes.topLeft() + QPoint(1, 2));
+    QCOMPARE(QApplication::focusWidget(), texte);
+    // The text wraps: from the start of its first line to the end of its last.
+    QTest::keyClick(texte, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(texte, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(texte->selectedText(), attendu);
+    QTest::keyClick(texte, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), attendu);
+    // The mouse selects a word with a double click.
+    QTest::mouseClick(texte, Qt::LeftButton, {}, lignes.center());
+    QVERIFY(texte->selectedText().isEmpty());
+    QTest::mouseDClick(texte, Qt::LeftButton, {}, lignes.center());
+    QVERIFY2(!texte->selectedText().isEmpty() &&
+                 !texte->selectedText().contains(QLatin1Char(' ')) &&
+                 attendu.contains(texte->selectedText()),
+             qPrintable(texte->selectedText()));
+    boite->close();
+}
+
+void TestFenetres::thePictureIsAtItsNaturalSizeAndTwiceItsPixelsOnlyAtTwiceTheDensity()
+{
+    About* about = About::Afficher();
+    auto* image = about->findChild<QLabel*>(QStringLiteral("Picture1"));
+    const qreal densite = about->devicePixelRatioF();
+    const bool dense = densite > 1;
+    const QPixmap billet = image->pixmap();
+    QCOMPARE(billet.deviceIndependentSize().toSize(), QSize(200, 197));
+    QCOMPARE(billet.size(), dense ? QSize(400, 394) : QSize(200, 197));
+    // Drawn unscaled from the top-left corner: a strip of the window-background colour one
+    // pixel wide on the right and four high at the bottom.
+    const QImage rendu = Rendu(*image).convertToFormat(QImage::Format_ARGB32);
+    const QImage attendu = billet.toImage().convertToFormat(QImage::Format_ARGB32);
+    const QRgb fond = image->palette().color(QPalette::Base).rgb();
+    QCOMPARE(QColor(fond), QApplication::palette().color(QPalette::Base));
+    int differents = 0;
+    for (int y = 0; y < rendu.height(); ++y) {
+        for (int x = 0; x < rendu.width(); ++x) {
+            const QRgb voulu = attendu.rect().contains(x, y) ? attendu.pixel(x, y) : fond;
+            differents += rendu.pixel(x, y) != voulu;
+        }
+    }
+    QCOMPARE(rendu.size(), QSize(201, 201) * densite);
+    QCOMPARE(differents, 0);
 }
 
 QTEST_MAIN(TestFenetres)

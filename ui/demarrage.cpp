@@ -26,8 +26,9 @@ QString AbsenceAffichage(const QProcessEnvironment& environnement)
     if (environnement.value(QStringLiteral("DISPLAY")).isEmpty() &&
         environnement.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty() &&
         environnement.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty()) {
-        return QStringLiteral("tavrune : aucun affichage graphique (ni DISPLAY ni WAYLAND_DISPLAY) ; "
-                              "lancez-le depuis une session de bureau.");
+        return QStringLiteral(
+            "tavrune : aucun affichage graphique (ni DISPLAY ni WAYLAND_DISPLAY) ; "
+            "lancez-le depuis une session de bureau.");
     }
     return {};
 }
