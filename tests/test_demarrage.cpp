@@ -8,9 +8,12 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QIcon>
+#include <QPointer>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 #include <vector>
@@ -81,7 +84,7 @@ private slots:
     void withoutADisplayTheProgramEndsWithOneLineSayingWhy();
     void helpAndVersionAnswerWithoutADisplay_data();
     void helpAndVersionAnswerWithoutADisplay();
-    void underTheOffscreenPlatformTheApplicationCarriesWhatThePackageInstalls();
+    void underTheOffscreenPlatformTheProgramOpensItsWindowAndCarriesWhatThePackageInstalls();
 };
 
 void TestDemarrage::aDisplayIsNamedByAnyOfThreeVariables_data()
@@ -194,7 +197,8 @@ void TestDemarrage::helpAndVersionAnswerWithoutADisplay()
     }
 }
 
-void TestDemarrage::underTheOffscreenPlatformTheApplicationCarriesWhatThePackageInstalls()
+void TestDemarrage::
+    underTheOffscreenPlatformTheProgramOpensItsWindowAndCarriesWhatThePackageInstalls()
 {
     SansAffichage();
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -239,6 +243,25 @@ void TestDemarrage::underTheOffscreenPlatformTheApplicationCarriesWhatThePackage
     QVERIFY2(famille == QLatin1String("MS Sans Serif") ||
                  famille == QLatin1String("Liberation Sans"),
              qPrintable(famille));
+
+    // The main window is open, and closing it ends the event loop and destroys it.
+    QWidgetList fenetres = QApplication::topLevelWidgets();
+    fenetres.removeIf([](const QWidget* w) { return !w->isVisible(); });
+    QCOMPARE(fenetres.size(), 1);
+    QPointer<QWidget> fenetre = fenetres.first();
+    QCOMPARE(fenetre->objectName(), QStringLiteral("Tavrune"));
+    QVERIFY(QTest::qWaitForWindowExposed(fenetre));
+    QTimer::singleShot(0, fenetre, &QWidget::close);
+    // A safety net: the loop would otherwise run for ever if closing did not end it.
+    bool filet = false;
+    QTimer::singleShot(10000, qApp, [&] {
+        filet = true;
+        QCoreApplication::quit();
+    });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!filet);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!fenetre);
     demarrage.application.reset();
     qunsetenv("QT_QPA_PLATFORM");
 }

@@ -1150,6 +1150,11 @@ void TestFenetres::everyControlHasTheBoxCaptionAndFontWorkedOutByHand()
     QCOMPARE(conteneur == fenetre ? QString() : conteneur->objectName(),
              QString::fromUtf8(attendu.conteneur));
     QCOMPARE(TexteMontre(*widget), QString::fromUtf8(attendu.texte));
+    if (auto* etiquette = qobject_cast<QLabel*>(widget)) {
+        // From the top-left corner of the box, wrapped at word boundaries within its width.
+        QCOMPARE(etiquette->alignment(), Qt::AlignLeft | Qt::AlignTop);
+        QCOMPARE(etiquette->wordWrap(), attendu.police.pixels != 0);
+    }
     if (attendu.police.pixels == 0) {
         return;
     }

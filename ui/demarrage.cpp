@@ -2,6 +2,7 @@
 #include "demarrage.h"
 
 #include "construction.h"
+#include "tavrune.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -71,6 +72,11 @@ Demarrage Demarrer(int& argc, char** argv, std::FILE* sortie, std::FILE* erreurs
     // The windows' default font for everything, message boxes included, so that no second
     // face has to be loaded for the few texts that no table names.
     QApplication::setFont(PoliceQt(PoliceFenetre));
+
+    // Gone when closed, so that closing it ends the program unless the About window is open.
+    auto* fenetre = new Tavrune;
+    fenetre->setAttribute(Qt::WA_DeleteOnClose);
+    fenetre->show();
     return demarrage;
 }
 

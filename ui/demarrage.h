@@ -27,7 +27,8 @@ struct Demarrage
 /** Everything the program does before its first window. --help and --version are answered on
  * sortie; without a display the reason goes to erreurs and the program ends with status 1.
  * Otherwise the application is created and given its name, version, the id of its desktop
- * entry, its icon and the windows' default font. argc must outlive the application. */
+ * entry, its icon and the windows' default font, and the main window is opened; the program
+ * then ends when its last window closes. argc must outlive the application. */
 Demarrage Demarrer(int& argc, char** argv, std::FILE* sortie, std::FILE* erreurs);
 
 } // namespace tavrune
