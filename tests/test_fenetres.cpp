@@ -361,6 +361,7 @@ private slots:
     void theAddressPointerIsTheIconWithItsHotSpotInTheMiddle();
     void theMailBoxTextIsSelectableByMouseAndByKeyboard();
     void thePictureIsAtItsNaturalSizeAndTwiceItsPixelsOnlyAtTwiceTheDensity();
+    void aProposBringsTheOpenAboutWindowToTheFront();
 
 
 private:
@@ -1322,6 +1323,13 @@ void TestFenetres::everyControlHasAnAccessibleNameOfItsOwn()
         }
         QCOMPARE(parNom.size(), fenetre == m_fenetre.get() ? 16 : 1);
     }
+    // The address, which answers a click though it takes no focus, says what the click does.
+    QAccessibleInterface* adresse = QAccessible::queryAccessibleInterface(
+        About::Afficher()->findChild<QLabel*>(QStringLiteral("Label5")));
+    QVERIFY(adresse);
+    QVERIFY2(adresse->text(QAccessible::Description)
+                 .contains(QStringLiteral("écrire"), Qt::CaseInsensitive),
+             qPrintable(adresse->text(QAccessible::Description)));
 }
 
 void TestFenetres::eachFramesTopLineRunsThroughItsCaption_data()
@@ -1473,6 +1481,19 @@ void TestFenetres::thePictureIsAtItsNaturalSizeAndTwiceItsPixelsOnlyAtTwiceTheDe
     }
     QCOMPARE(rendu.size(), QSize(201, 201) * densite);
     QCOMPARE(differents, 0);
+}
+
+void TestFenetres::aProposBringsTheOpenAboutWindowToTheFront()
+{
+    QTest::mouseClick(controle("Command1"), Qt::LeftButton);
+    About* about = About::Ouverte();
+    QVERIFY(about);
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    m_fenetre->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_fenetre.get()));
+    QTest::mouseClick(controle("Command1"), Qt::LeftButton);
+    QCOMPARE(About::Ouverte(), about);
+    QVERIFY(QTest::qWaitForWindowActive(about));
 }
 
 QTEST_MAIN(TestFenetres)

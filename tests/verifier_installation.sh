@@ -52,6 +52,13 @@ if [ "$statut" -ne 1 ] || [ "$(wc -l <<<"$message")" -ne 1 ] || ! grep -q "affic
     echo "without a display: status $statut, «$message»"
     echec=1
 fi
+# With a display, here the offscreen one, the program stays in its event loop until it is
+# stopped: still running after two seconds, however slow the machine.
+set +e
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen timeout 2 "$prefixe/bin/tavrune" >/dev/null 2>&1
+statut=$?
+set -e
+[ "$statut" -eq 124 ] || { echo "under the offscreen platform the program ended with status $statut"; echec=1; }
 # The manual page names every option that the help names.
 page="$(zcat "$prefixe/share/man/man1/tavrune.1.gz" | sed 's/\\-/-/g')"
 for option in $(grep -o -- '--[a-z]*' <<<"$aide" | sort -u); do
