@@ -202,6 +202,8 @@ void TestDemarrage::
 {
     SansAffichage();
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // In a French locale, for Qt's own texts.
+    qputenv("LC_ALL", "fr_FR.UTF-8");
     // Arguments other than help and version are ignored.
     int argc = 2;
     char nom[] = "tavrune";
@@ -228,6 +230,9 @@ void TestDemarrage::
     QCOMPARE(QCoreApplication::applicationVersion(),
              Capture(Source(QStringLiteral("packaging/changelog")),
                      QStringLiteral("^tavrune \\(([^)]+)\\)")));
+
+    // Qt's own texts, here a text field's menu entry, speak the locale's language.
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Annuler"));
 
     const QIcon icone = QApplication::windowIcon();
     QVERIFY(!icone.isNull());
@@ -264,6 +269,7 @@ void TestDemarrage::
     QVERIFY(!fenetre);
     demarrage.application.reset();
     qunsetenv("QT_QPA_PLATFORM");
+    qunsetenv("LC_ALL");
 }
 
 QTEST_APPLESS_MAIN(TestDemarrage)

@@ -291,7 +291,8 @@ QList<QWidget*> ControlesNommes(const QWidget& fenetre)
         // Hidden labels that only name their buddy for screen readers are no controls.
         const auto* etiquette = qobject_cast<const QLabel*>(widget);
         if (!nom.isEmpty() && !nom.startsWith(QLatin1String("qt_")) &&
-            widget->window() == &fenetre && !(etiquette && etiquette->buddy() && widget->isHidden())) {
+            widget->window() == &fenetre &&
+            !(etiquette && etiquette->buddy() && widget->isHidden())) {
             controles << widget;
         }
     }
