@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the build into a temporary prefix and checks what a desktop will find there.
-#   verifier_installation.sh BUILD_DIR
+# Installs the build into a temporary prefix and checks what a desktop will find there, and that
+# every file giving the version gives the project's.
+#   verifier_installation.sh BUILD_DIR VERSION
 set -euo pipefail
 build="$1"
+version_projet="$2"
 prefixe="$(mktemp -d)"
 trap 'rm -rf "$prefixe"' EXIT
 cmake --install "$build" --prefix "$prefixe" >/dev/null
@@ -42,8 +44,8 @@ attendre share/doc/tavrune/changelog.gz
 sans_affichage=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
 aide="$("${sans_affichage[@]}" "$prefixe/bin/tavrune" --help)" || { echo "--help failed"; echec=1; }
 version="$("${sans_affichage[@]}" "$prefixe/bin/tavrune" --version)" || { echo "--version failed"; echec=1; }
-[ "$version" = "tavrune $(sed -n 's/^tavrune (\(.*\)).*/\1/p' "$(dirname "$0")/../packaging/changelog" | head -1)" ] ||
-    { echo "--version says «$version», not the changelog's version"; echec=1; }
+[ "$version" = "tavrune $version_projet" ] ||
+    { echo "--version says «$version», not $version_projet"; echec=1; }
 set +e
 message="$("${sans_affichage[@]}" "$prefixe/bin/tavrune" 2>&1 >/dev/null)"
 statut=$?
@@ -65,13 +67,31 @@ for option in $(grep -o -- '--[a-z]*' <<<"$aide" | sort -u); do
     grep -q -- "$option" <<<"$page" || { echo "the manual page lacks $option"; echec=1; }
 done
 
+# The version stands in CMakeLists.txt alone; the changelog's last entry, the metainfo's last
+# release and the manual page's title must give it, and the first two the same day.
+metainfo="$prefixe/share/metainfo/$id.metainfo.xml"
+changelog="$(zcat "$prefixe/share/doc/tavrune/changelog.gz")"
+entree="$(sed -n '1s/^tavrune (\([^)]*\)).*/\1/p' <<<"$changelog")"
+[ "$entree" = "$version_projet" ] ||
+    { echo "the changelog's last entry is «$entree», not $version_projet"; echec=1; }
+publication="$(grep -o '<release [^>]*>' "$metainfo" | head -1)"
+grep -qF "version=\"$version_projet\"" <<<"$publication" ||
+    { echo "the metainfo's last release is «$publication», not $version_projet"; echec=1; }
+grep -q "^\.TH .*\"tavrune ${version_projet//./\\.}\"" <<<"$page" ||
+    { echo "the manual page's title is «$(grep '^\.TH' <<<"$page")», not tavrune $version_projet"; echec=1; }
+signature="$(sed -n '0,/^ -- /s/^ -- .*>  //p' <<<"$changelog")"
+jour_changelog="$([ -n "$signature" ] && date -u -d "$signature" +%F 2>/dev/null)" ||
+    jour_changelog="«$signature»"
+grep -q "date=\"$jour_changelog\"" <<<"$publication" ||
+    { echo "the metainfo's last release is not dated $jour_changelog as the changelog is"; echec=1; }
+
 bureau="$prefixe/share/applications/$id.desktop"
 desktop-file-validate "$bureau" || echec=1
 grep -qx "Exec=tavrune" "$bureau" || { echo "Exec is not the installed program"; echec=1; }
 grep -qx "Icon=$id" "$bureau" || { echo "Icon is not the installed icon"; echec=1; }
-appstreamcli validate --no-net --explain "$prefixe/share/metainfo/$id.metainfo.xml" || echec=1
-grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
-    "$prefixe/share/metainfo/$id.metainfo.xml" || { echo "metainfo launches another entry"; echec=1; }
+appstreamcli validate --no-net --explain "$metainfo" || echec=1
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+    { echo "metainfo launches another entry"; echec=1; }
 
-[ "$echec" -eq 0 ] && echo "installation layout, desktop entry and metainfo are valid"
+[ "$echec" -eq 0 ] && echo "installation layout, version, desktop entry and metainfo are valid"
 exit "$echec"
