@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-#
-# Sets up, builds and runs Tavrune on Debian.
-#   ./build.sh run       build the program alone and start it
-#   ./build.sh test      build everything and run every test
-#   ./build.sh sanitize  build with AddressSanitizer and UBSan, and run every test
-#   ./build.sh bench     build and run the benchmarks (extra arguments go to them)
-#   ./build.sh fuzz [SECONDS]  run each fuzzer for SECONDS (default 30)
-#   ./build.sh deb       build the Debian package and check it with lintian
-# Missing system packages are installed first, with apt-get (through sudo when not root).
-# Each command builds with a preset of CMakePresets.json (run: programme, test: default,
-# deb: paquet, the others their own name); under CI every warning is an error.
+# Sets up, builds and runs Tavrune on Debian. Each command builds with the preset of
+# CMakePresets.json that bears its name, in the folder build-<command>, after installing the
+# system packages it needs. Sourced by another script (bench/demarrage.sh), it only defines the
+# package lists and the functions, and runs nothing.
 set -euo pipefail
 
-cd "$(dirname "$0")"
-action="${1:-}"
-[ $# -gt 0 ] && shift
+usage() {
+    cat <<'AIDE'
+Usage: ./build.sh COMMAND [ARGUMENTS]
+  run       build the program alone and start it (arguments go to the program)
+  test      build everything and run every test
+  sanitize  build with AddressSanitizer and UBSan, and run every test
+  bench     build and run the benchmarks (arguments go to them)
+  fuzz [SECONDS]  run each fuzzer for SECONDS (default 30)
+  deb       build the Debian package and check it with lintian
+Each command builds in build-COMMAND. Missing system packages are installed first with
+apt-get: directly as root, through sudo otherwise. Under CI=true every warning is an error.
+AIDE
+}
 
 # What building and running the program needs; the tests, benchmarks and packaging add theirs.
 paquets_programme=(g++ cmake make pkg-config qt6-base-dev qt6-translations-l10n
@@ -23,33 +26,71 @@ paquets_programme=(g++ cmake make pkg-config qt6-base-dev qt6-translations-l10n
 paquets_essais=(libgtest-dev libbenchmark-dev desktop-file-utils appstream
                 at-spi2-core dbus python3-gi gir1.2-atspi-2.0 xvfb)
 paquets_paquet=(file dpkg-dev lintian)
+paquets_fuzz=(g++ cmake make clang libclang-rt-dev)
 
-installer() {
-    local manquants=()
+# Sets sudo to what runs apt-get: nothing as root, sudo otherwise; stops when neither can.
+prendre_root() {
+    sudo=()
+    [ "$(id -u)" -eq 0 ] && return 0
+    if ! command -v sudo >/dev/null; then
+        echo "These packages are missing and installing them needs root: $*" >&2
+        echo "Run this command as root, or install sudo, or install them yourself." >&2
+        exit 1
+    fi
+    sudo=(sudo)
+}
+
+# Sets manquants to those of the packages given that are not installed.
+chercher_manquants() {
+    manquants=()
     local paquet
     for paquet in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$paquet" 2>/dev/null | grep -q "install ok installed"; then
             manquants+=("$paquet")
         fi
     done
+}
+
+apt_installer() {
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$@"
+}
+
+# Installs those of the packages given that are missing; nothing when none is.
+installer() {
+    chercher_manquants "$@"
     [ ${#manquants[@]} -eq 0 ] && return 0
-    local sudo=()
-    if [ "$(id -u)" -ne 0 ]; then
-        if ! command -v sudo >/dev/null; then
-            echo "These packages are missing and installing them needs root: ${manquants[*]}" >&2
-            echo "Run this command as root, or install sudo, or install them yourself." >&2
-            exit 1
-        fi
-        sudo=(sudo)
-    fi
+    prendre_root "${manquants[@]}"
     echo "Installing missing packages: ${manquants[*]}"
     "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-        "${manquants[@]}"
+    apt_installer "${manquants[@]}"
+}
+
+# The same for packages that this system's archive may lack: installs those it has, and sets
+# absents to the others.
+installer_disponibles() {
+    absents=()
+    chercher_manquants "$@"
+    [ ${#manquants[@]} -eq 0 ] && return 0
+    prendre_root "${manquants[@]}"
+    "${sudo[@]}" apt-get update -qq
+    local disponibles=() paquet
+    for paquet in "${manquants[@]}"; do
+        if [ -n "$(apt-cache policy "$paquet" 2>/dev/null | sed -n 's/^ *Candidate: *//p' |
+                   grep -vx '(none)')" ]; then
+            disponibles+=("$paquet")
+        else
+            absents+=("$paquet")
+        fi
+    done
+    if [ ${#disponibles[@]} -gt 0 ]; then
+        echo "Installing missing packages: ${disponibles[*]}"
+        apt_installer "${disponibles[@]}"
+    fi
 }
 
 jobs="$(nproc 2>/dev/null || echo 2)"
 
+# Configures and builds the preset given, in build-PRESET.
 construire() {
     local preset="$1"
     shift
@@ -59,38 +100,48 @@ construire() {
     cmake --build --preset "$preset" -j "$jobs"
 }
 
+# Sourced: the definitions above are all.
+if [ "${BASH_SOURCE[0]}" != "$0" ]; then
+    return 0
+fi
+
+cd "$(dirname "$0")"
+action="${1:-}"
+[ $# -gt 0 ] && shift
+dossier="build-$action"
+
 case "$action" in
 run)
     installer "${paquets_programme[@]}"
-    construire programme
-    exec build-programme/app/tavrune "$@"
+    construire "$action"
+    exec "$dossier/app/tavrune" "$@"
     ;;
 test)
     installer "${paquets_programme[@]}" "${paquets_essais[@]}"
-    construire default
-    ctest --preset default -j "$jobs"
+    construire "$action"
+    ctest --preset "$action" -j "$jobs"
     ;;
 sanitize)
     installer "${paquets_programme[@]}" "${paquets_essais[@]}"
-    construire sanitize
+    construire "$action"
     # The random drive of the windows runs longer here than in the ordinary suite.
     TAVRUNE_CONDUITE_EVENEMENTS="${TAVRUNE_CONDUITE_EVENEMENTS:-10000}" \
-        ctest --preset sanitize -j "$jobs"
+        ctest --preset "$action" -j "$jobs"
     ;;
 fuzz)
-    installer g++ cmake make clang libclang-rt-dev
+    installer "${paquets_fuzz[@]}"
     duree="${1:-30}"
-    construire fuzz
+    construire "$action"
     for cible in lire_nombre formater_motif calcul; do
         # The fuzzer adds what it finds to a copy, so the committed seeds stay as they are.
-        travail="build-fuzz/corpus/$cible"
+        travail="$dossier/corpus/$cible"
         mkdir -p "$travail"
         echo "== fuzz_$cible for ${duree} s"
-        journal="build-fuzz/fuzz_$cible.log"
-        if ! build-fuzz/fuzz/fuzz_"$cible" -max_total_time="$duree" -timeout=10 -print_final_stats=1 \
-            -artifact_prefix=build-fuzz/ "$travail" "fuzz/corpus/$cible" >"$journal" 2>&1; then
+        journal="$dossier/fuzz_$cible.log"
+        if ! "$dossier/fuzz/fuzz_$cible" -max_total_time="$duree" -timeout=10 -print_final_stats=1 \
+            -artifact_prefix="$dossier/" "$travail" "fuzz/corpus/$cible" >"$journal" 2>&1; then
             tail -n 40 "$journal"
-            echo "fuzz_$cible found a fault; the input is in build-fuzz/"
+            echo "fuzz_$cible found a fault; the input is in $dossier/"
             exit 1
         fi
         grep -E "^stat::(number_of_executed_units|peak_rss_mb)" "$journal"
@@ -98,15 +149,15 @@ fuzz)
     ;;
 bench)
     installer "${paquets_programme[@]}" "${paquets_essais[@]}"
-    construire bench
-    build-bench/bench/bench_calc "$@"
+    construire "$action"
+    "$dossier/bench/bench_calc" "$@"
     ;;
 deb)
     installer "${paquets_programme[@]}" "${paquets_paquet[@]}"
-    construire paquet
-    rm -f build-deb/tavrune_*.deb
-    (cd build-deb && cpack >/dev/null)
-    paquet="$(ls build-deb/tavrune_*.deb)"
+    construire "$action"
+    rm -f "$dossier"/tavrune_*.deb
+    (cd "$dossier" && cpack >/dev/null)
+    paquet="$(ls "$dossier"/tavrune_*.deb)"
     # dpkg-shlibdeps names the libraries the program links; a package without them would
     # install and then fail to start.
     dependances="$(dpkg-deb -f "$paquet" Depends)"
@@ -124,8 +175,11 @@ deb)
     fi
     echo "$paquet"
     ;;
+-h | --help)
+    usage
+    ;;
 *)
-    sed -n '4,13p' "$0" | sed 's/^# \{0,1\}//'
+    usage >&2
     exit 2
     ;;
 esac
