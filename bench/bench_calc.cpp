@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -131,10 +132,20 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        // Repeated, a benchmark reports each repetition, then its mean, median and deviation;
+        // the median is kept, and a single run only where no median comes.
         for (const Run& run : runs) {
+            const bool mediane = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const std::string nom = run.run_name.str();
+            if ((run.run_type == Run::RT_Aggregate && !mediane) || (!mediane && m_medianes.count(nom))) {
+                continue;
+            }
+            if (mediane) {
+                m_medianes.insert(nom);
+            }
             const auto passes = run.counters.find("passes");
-            m_mesures[run.benchmark_name()] = {
-                EnNanosecondes(run), passes == run.counters.end() ? 1.0 : passes->second.value};
+            m_mesures[nom] = {EnNanosecondes(run),
+                              passes == run.counters.end() ? 1.0 : passes->second.value};
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -171,6 +182,7 @@ private:
         double passes = 1;
     };
     std::map<std::string, Mesure> m_mesures;
+    std::set<std::string> m_medianes;
 };
 
 } // namespace
