@@ -1,32 +1,25 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Start-up of Tavrune against the toolkit's floor and two desktop calculators: the time from
-# process start until the first window is mapped (from the X server's MapNotify event) and the
-# peak memory, under Xvfb with the accessibility bus running as on a desktop. One warm-up run,
-# then RUNS runs (default 10) of each; prints the minimum and the median.
-#   bench/demarrage.sh [RUNS]     (run ./build.sh bench first, or let this build it)
+# Start-up of Tavrune against the toolkit's floor and the desktop calculators that the archive
+# has: the time from process start until the first window is mapped (from the X server's
+# MapNotify event) and the peak memory, under Xvfb with the accessibility bus running as on a
+# desktop. One warm-up run, then RUNS runs (default 10) of each; prints the minimum and the
+# median. Installs what is missing and builds build-bench first, as ./build.sh does.
+#   bench/demarrage.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-10}"
+# The peers: desktop calculators that the archive may or may not have (Debian 13 has no
+# speedcrunch); those it lacks are named and left out.
+pairs=(speedcrunch galculator)
 if [ "${TAVRUNE_DEMARRAGE_INTERIEUR:-}" != 1 ]; then
-
-paquets=(xvfb xauth dbus dbus-x11 at-spi2-core libx11-dev speedcrunch galculator)
-manquants=()
-for paquet in "${paquets[@]}"; do
-    dpkg-query -W -f='${Status}' "$paquet" 2>/dev/null | grep -q "install ok installed" ||
-        manquants+=("$paquet")
-done
-if [ ${#manquants[@]} -gt 0 ]; then
-    sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-        "${manquants[@]}"
-fi
-if [ ! -x build-bench/bench/attendre_fenetre ] || [ ! -x build-bench/app/tavrune ]; then
-    cmake --preset bench >/dev/null
-    cmake --build --preset bench -j "$(nproc)" >/dev/null
-fi
+    # build.sh's package lists and installer, with its rule for sudo, and its way of building.
+    source ./build.sh
+    installer "${paquets_programme[@]}" "${paquets_essais[@]}" xvfb xauth dbus dbus-x11 \
+        at-spi2-core libx11-dev
+    installer_disponibles "${pairs[@]}"
+    [ ${#absents[@]} -eq 0 ] || echo "Not in this system's archive, so not measured: ${absents[*]}"
+    construire bench >/dev/null
 fi
 
 mesurer() {
@@ -56,6 +49,11 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 GTK_A11Y=atspi LANG=fr_FR.UTF-8
 printf "%-22s %8s %8s   %8s %8s\n" "program" "min ms" "med ms" "min MiB" "med MiB"
 mesurer "Qt 6 bare window" build-bench/bench/fenetre_nue
 mesurer "Tavrune" build-bench/app/tavrune
-mesurer "speedcrunch" speedcrunch
-mesurer "galculator" galculator
+for pair in "${pairs[@]}"; do
+    if command -v "$pair" >/dev/null; then
+        mesurer "$pair" "$pair"
+    else
+        printf '%-22s %s\n' "$pair" "missing: not measured"
+    fi
+done
 kill %1 2>/dev/null || true
