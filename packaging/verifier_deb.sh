@@ -1,27 +1,38 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Proves the Debian package from nothing, on one Debian suite:
-#   1. builds it with `./build.sh deb` inside a fresh root of the suite (debootstrap, minbase),
-#      which installs there all that building and checking the package needs;
-#   2. installs it with apt-get into a second fresh root of the same suite, so that apt resolves
-#      its dependencies from the archive alone;
-#   3. starts the installed program there under Xvfb and waits for its window to be mapped;
-#   4. purges it and checks that none of its files is left.
-# Needs root (or sudo), debootstrap and the Debian archive; takes some minutes.
-#   packaging/verifier_deb.sh [--suite SUITE] [--racines DIR]
-# SUITE defaults to this machine's (VERSION_CODENAME in /etc/os-release); DIR, where the roots
-# are made and kept between runs, to /var/tmp/tavrune-racines.
+# Proves the Debian package from nothing, on one Debian suite, in roots of its own that it
+# removes at the end unless asked to keep them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source=$(pwd)
 
+usage() {
+    cat <<'AIDE'
+Usage: packaging/verifier_deb.sh [--suite SUITE] [--racines DIR] [--garder]
+Proves the Debian package from nothing, on one Debian suite:
+  1. builds it with ./build.sh deb inside a fresh root of the suite (debootstrap, minbase),
+     which installs there all that building and checking the package needs;
+  2. installs it with apt-get into a second fresh root of the same suite, so that apt resolves
+     its dependencies from the archive alone;
+  3. starts the installed program there under Xvfb and waits for its window to be mapped;
+  4. purges it and checks that none of its files is left.
+  --suite SUITE  the suite; this machine's by default (VERSION_CODENAME in /etc/os-release)
+  --racines DIR  where the roots are made; /var/tmp/tavrune-racines by default
+  --garder       keep the roots, and say where; a later run reuses the pristine one
+Needs root (or sudo), debootstrap and the Debian archive; takes some minutes.
+AIDE
+}
+
 suite="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
 racines=/var/tmp/tavrune-racines
+garder=0
 while [ $# -gt 0 ]; do
     case "$1" in
     --suite) suite="$2"; shift 2 ;;
     --racines) racines="$2"; shift 2 ;;
-    *) sed -n '3,14p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    --garder) garder=1; shift ;;
+    -h | --help) usage; exit 0 ;;
+    *) usage >&2; exit 2 ;;
     esac
 done
 [ -n "$suite" ] || { echo "no suite: give one with --suite" >&2; exit 2; }
@@ -36,27 +47,44 @@ command -v debootstrap >/dev/null || "${sudo[@]}" apt-get install -y -qq deboots
 debut=$SECONDS
 etape() { echo "== $1 ($((SECONDS - debut)) s)"; }
 
+montees=()
+faites=()
+# At the end, whatever happened: the mounts go, and the roots too unless they are to be kept.
+finir() {
+    local point racine
+    for point in "${montees[@]}"; do
+        "${sudo[@]}" umount -l "$point" 2>/dev/null || true
+    done
+    if [ "$garder" -eq 1 ]; then
+        echo "roots kept in $racines: ${faites[*]##*/}"
+        return
+    fi
+    for racine in "${faites[@]}"; do
+        "${sudo[@]}" rm -rf --one-file-system "$racine"
+    done
+    "${sudo[@]}" rmdir "$racines" 2>/dev/null || true
+    echo "roots removed from $racines (--garder keeps them)"
+}
+trap finir EXIT
+trap 'exit 1' INT TERM HUP
+
 # One pristine root per suite, made once; each use works on a fresh copy of it.
 vierge="$racines/$suite-vierge"
-if [ ! -x "$vierge/usr/bin/apt-get" ]; then
+faites+=("$vierge")
+if [ -x "$vierge/usr/bin/apt-get" ]; then
+    echo "reusing the pristine root kept in $vierge"
+else
     etape "debootstrap $suite"
     "${sudo[@]}" mkdir -p "$racines"
     "${sudo[@]}" debootstrap --variant=minbase "$suite" "$vierge" >/dev/null
 fi
-montees=()
-demonter() {
-    local point
-    for point in "${montees[@]}"; do
-        "${sudo[@]}" umount -l "$point" 2>/dev/null || true
-    done
-}
-trap demonter EXIT
 # Sets racine to a fresh copy of the pristine root, with /proc and /dev/pts mounted.
 copie_fraiche() {
     racine="$racines/$suite-$1"
     # A run that was killed may have left its mounts; rm must never reach into them.
     "${sudo[@]}" umount -l "$racine/dev/pts" "$racine/proc" 2>/dev/null || true
     "${sudo[@]}" rm -rf --one-file-system "$racine"
+    faites+=("$racine")
     "${sudo[@]}" cp -a "$vierge" "$racine"
     "${sudo[@]}" cp /etc/resolv.conf "$racine/etc/resolv.conf"
     "${sudo[@]}" mount -t proc proc "$racine/proc"
