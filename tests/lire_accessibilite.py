@@ -124,8 +124,16 @@ def controles(objet):
             yield from controles(enfant)
 
 
+def role(objet):
+    """The role's name, a push button's as Debian 12 names it: Debian 13's at-spi2-core calls it
+    "button", with the same enum value."""
+    if objet.get_role() == Atspi.Role.PUSH_BUTTON:
+        return "push button"
+    return objet.get_role_name()
+
+
 def lire(fenetre_lue):
-    return [(c.get_role_name(), c.get_name(), etiquettes(c)) for c in controles(fenetre_lue)]
+    return [(role(c), c.get_name(), etiquettes(c)) for c in controles(fenetre_lue)]
 
 
 def comparer(titre, lus, attendus):
