@@ -17,10 +17,6 @@ namespace {
 /** Turns a rate in percent per year into a fraction per month, and back. */
 constexpr int PourcentParMois = 1200;
 
-constexpr std::string_view MotifMontant = "### ### ### ##0.000";
-constexpr std::string_view MotifCoutTotal = "#### ### ### ##0.000";
-constexpr std::string_view MotifTaux = "###0.0000";
-
 /** Works out the payment of an annuity loan: (capital × rate) / (1 − 1 / (1 + rate)^months),
  * the power first and then divided into 1. Where the denominator cancels near a zero rate, the
  * same payment is worked out from n·ln(1 + rate) instead, which keeps every digit, and at a zero
@@ -366,30 +362,20 @@ EchecCalcul FeuilleCalcul::CalculResultats(ResultatsFenetre& fenetre)
         }
     }
 
-    struct Ligne
-    {
-        ChampResultat champ;
-        std::string_view motif;
-        double valeur;
-    };
-    const std::array<Ligne, 6> lignes{{
-        {ChampResultat::Mens_HA, MotifMontant, m_v.MensHA},
-        {ChampResultat::Cout_Interet, MotifMontant, m_v.CoutInterets},
-        {ChampResultat::Assutext, MotifMontant, m_v.AssuranceMens},
-        {ChampResultat::Mens_Assu, MotifMontant, MensAvecAssurance()},
-        {ChampResultat::Coutotal, MotifCoutTotal, CoutCredit()},
-        {ChampResultat::Teff, MotifTaux, m_v.TauxEffectif},
-    }};
-    // The one check of what is shown: an amount or a rate beyond the range of a double is out of
-    // range. Made before the first field is written, so that a failure leaves every field empty.
-    for (const Ligne& ligne : lignes) {
-        if (!std::isfinite(ligne.valeur)) {
+    std::array<double, NbResultats> valeurs{};
+    for (std::size_t i = 0; i < NbResultats; ++i) {
+        valeurs[i] = Resultats[i].valeur(*this);
+        // The one check of what is shown: an amount or a rate beyond the range of a double is
+        // out of range. Made before the first field is written, so that a failure leaves every
+        // field empty.
+        if (!std::isfinite(valeurs[i])) {
             m_echec = EchecCalcul::HorsLimites;
             return m_echec;
         }
     }
-    for (const Ligne& ligne : lignes) {
-        fenetre.EcrireResultat(ligne.champ, FormaterMotif(ligne.valeur, ligne.motif, m_separateur));
+    for (std::size_t i = 0; i < NbResultats; ++i) {
+        fenetre.EcrireResultat(Resultats[i].champ,
+                               FormaterMotif(valeurs[i], Resultats[i].motif, m_separateur));
     }
     return EchecCalcul::Aucun;
 }

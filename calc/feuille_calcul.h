@@ -14,13 +14,16 @@
 //   CalculTEG        effective global rate, by fixed-point iteration on the payment equation,
 //                    finished by bisection where the passes end away from the rate
 //   CalculInterets   total interest
-// and then writes six texts, shaped by FormaterMotif, through ResultatsFenetre. Entries on which
-// a step would divide by zero, overflow or loop without end make the run fail with a cause, and
-// then no field is written.
+// and then writes the texts of the table Resultats in its order, each value shaped by
+// FormaterMotif with its pattern, through ResultatsFenetre. Entries on which a step would divide
+// by zero, overflow or loop without end make the run fail with a cause, and then no field is
+// written.
 //
 // This library knows no window and uses the standard library only.
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -29,7 +32,7 @@ namespace tavrune {
 /** The entry fields that the steps read when a calculation runs. */
 enum class Champ { Pret, Assutaux, Assucout };
 
-/** The six result fields, in the order in which a calculation writes them. */
+/** The result fields, in the order in which a calculation writes them: that of Resultats. */
 enum class ChampResultat { Mens_HA, Cout_Interet, Assutext, Mens_Assu, Coutotal, Teff };
 
 /** Why a calculation gave no result. */
@@ -120,7 +123,8 @@ public:
      * text leaves the unit as it was. */
     void ChoisirUnite(std::string_view texte);
 
-    /** Runs the four steps and writes the six results, or writes nothing and returns the cause. */
+    /** Runs the four steps and writes the results of Resultats, or writes nothing and returns the
+     * cause. */
     EchecCalcul CalculResultats(ResultatsFenetre& fenetre);
 
     void CalculMensHA();
@@ -159,5 +163,48 @@ private:
     std::int64_t m_passesTEG = 0;
     bool m_tegParBisection = false;
 };
+
+/** A result: the field it is written to, the pattern that shapes it, and its value, read off
+ * the worksheet once the four steps have run. */
+struct Resultat
+{
+    ChampResultat champ;
+    std::string_view motif;
+    double (*valeur)(const FeuilleCalcul& feuille);
+};
+
+inline constexpr std::string_view MotifMontant = "### ### ### ##0.000";
+inline constexpr std::string_view MotifCoutTotal = "#### ### ### ##0.000";
+inline constexpr std::string_view MotifTaux = "###0.0000";
+
+/** The results, in the order in which a calculation writes them and the window empties them. */
+inline constexpr Resultat Resultats[] = {
+    {ChampResultat::Mens_HA, MotifMontant,
+     [](const FeuilleCalcul& f) { return f.Variables().MensHA; }},
+    {ChampResultat::Cout_Interet, MotifMontant,
+     [](const FeuilleCalcul& f) { return f.Variables().CoutInterets; }},
+    {ChampResultat::Assutext, MotifMontant,
+     [](const FeuilleCalcul& f) { return f.Variables().AssuranceMens; }},
+    {ChampResultat::Mens_Assu, MotifMontant,
+     [](const FeuilleCalcul& f) { return f.MensAvecAssurance(); }},
+    {ChampResultat::Coutotal, MotifCoutTotal,
+     [](const FeuilleCalcul& f) { return f.CoutCredit(); }},
+    {ChampResultat::Teff, MotifTaux,
+     [](const FeuilleCalcul& f) { return f.Variables().TauxEffectif; }},
+};
+
+inline constexpr std::size_t NbResultats = std::size(Resultats);
+
+// A field's number is its row: arrays of result fields are indexed by it.
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < NbResultats; ++i) {
+            if (static_cast<std::size_t>(Resultats[i].champ) != i) {
+                return false;
+            }
+        }
+        return true;
+    }(),
+    "Resultats lists every field of ChampResultat once, in its order");
 
 } // namespace tavrune

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A whole calculation from any entries: it fails with a cause and writes nothing, or writes
-// the six texts in order, each of its pattern's shape; the iteration keeps to its pass cap.
+// every result text in order, each of its pattern's shape; the iteration keeps to its pass cap.
 // Input: the capital, rate, duration, unit, insurance button and the two insurance texts, one
 // to a line.
 
@@ -40,17 +40,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         }
         return 0;
     }
-    if (ecritures.size() != 6) {
+    if (ecritures.size() != tavrune::NbResultats) {
         std::abort();
     }
-    std::array<std::string, 6> textes;
-    for (std::size_t i = 0; i < 6; ++i) {
+    std::array<std::string, tavrune::NbResultats> textes;
+    for (std::size_t i = 0; i < textes.size(); ++i) {
         if (ecritures[i].first != static_cast<tavrune::ChampResultat>(i)) {
             std::abort();
         }
         textes[i] = ecritures[i].second;
     }
-    if (tavrune::fuzz::PremierResultatNonConforme(calcul.feuille, textes, ",") != 6) {
+    if (tavrune::fuzz::PremierResultatNonConforme(calcul.feuille, textes, ",") !=
+        tavrune::NbResultats) {
         std::abort();
     }
     return 0;

@@ -1,21 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What the window suites share: finding a control of the design by name, and reading the six
-// result fields.
+// What the window suites share: finding a control of the design by name, and reading the result
+// fields.
+
+#include "tavrune.h"
 
 #include <QLineEdit>
 #include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
-#include <array>
 
 namespace tavrune::test {
-
-/** The result fields, in the order in which a calculation writes them. */
-constexpr std::array<const char*, 6> NomsResultats{"Mens_HA",   "Cout_Interet", "Assutext",
-                                                   "Mens_Assu", "Coutotal",     "Teff"};
 
 /** Returns the control of that name and kind in fenetre; a test that names a missing one stops. */
 template <class T = QWidget> T* Controle(const QWidget& fenetre, const char* nom)
@@ -27,7 +24,7 @@ template <class T = QWidget> T* Controle(const QWidget& fenetre, const char* nom
     return widget;
 }
 
-/** Returns the texts of the six result fields. */
+/** Returns the texts of the result fields, in the order of NomsResultats. */
 inline QStringList TextesResultats(const QWidget& fenetre)
 {
     QStringList textes;
@@ -37,7 +34,7 @@ inline QStringList TextesResultats(const QWidget& fenetre)
     return textes;
 }
 
-/** Returns whether the six result fields are empty. */
+/** Returns whether every result field is empty. */
 inline bool ResultatsVides(const QWidget& fenetre)
 {
     const QStringList textes = TextesResultats(fenetre);

@@ -181,16 +181,16 @@ void TestConduite::verifierCalcul()
     }
     QCOMPARE(feuille.Echec(), EchecCalcul::Aucun);
     const QStringList textes = test::TextesResultats(*m_fenetre);
-    std::array<std::string, 6> enUtf8;
+    std::array<std::string, NbResultats> enUtf8;
     std::transform(textes.begin(), textes.end(), enUtf8.begin(),
                    [](const QString& texte) { return texte.toStdString(); });
     const std::size_t faux = fuzz::PremierResultatNonConforme(
         feuille, enUtf8, QLocale::system().decimalPoint().toStdString());
-    QVERIFY2(
-        faux == enUtf8.size(),
-        qPrintable(QStringLiteral("%1 shows «%2»")
-                       .arg(QString::fromUtf8(test::NomsResultats[std::min<std::size_t>(faux, 5)]),
-                            textes.value(static_cast<qsizetype>(faux)))));
+    if (faux != NbResultats) {
+        QFAIL(qPrintable(QStringLiteral("%1 shows «%2»")
+                             .arg(QString::fromUtf8(NomsResultats[faux]),
+                                  textes.value(static_cast<qsizetype>(faux)))));
+    }
 }
 
 void TestConduite::randomEventsKeepEveryPromiseOfTheWindows()

@@ -13,14 +13,6 @@
 
 namespace tavrune {
 
-namespace {
-
-/** The result fields, in the order of ChampResultat. */
-constexpr const char* NomsResultats[] = {"Mens_HA",   "Cout_Interet", "Assutext",
-                                         "Mens_Assu", "Coutotal",     "Teff"};
-
-} // namespace
-
 Tavrune::Tavrune(QWidget* parent) : QWidget(parent)
 {
     const QHash<QString, QWidget*> controles =
@@ -31,7 +23,7 @@ Tavrune::Tavrune(QWidget* parent) : QWidget(parent)
     m_duree = ControleNomme<QLineEdit>(controles, "Duree");
     m_assutaux = ControleNomme<QLineEdit>(controles, "Assutaux");
     m_assucout = ControleNomme<QLineEdit>(controles, "Assucout");
-    for (int i = 0; i < 6; ++i) {
+    for (std::size_t i = 0; i < NbResultats; ++i) {
         m_resultats[i] = ControleNomme<QLineEdit>(controles, NomsResultats[i]);
     }
     m_multi = ControleNomme<QComboBox>(controles, "Multi");
@@ -131,7 +123,7 @@ void Tavrune::ViderResultats()
 
 QLineEdit* Tavrune::Resultat(ChampResultat champ) const
 {
-    return m_resultats[static_cast<int>(champ)];
+    return m_resultats[static_cast<std::size_t>(champ)];
 }
 
 std::string Tavrune::TexteChamp(Champ champ) const

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <array>
+#include <iterator>
 #include <memory>
 
 class QComboBox;
@@ -14,7 +16,12 @@ class QRadioButton;
 
 namespace tavrune {
 
-/** The main window: where a loan is typed in and its six results are read. It owns the loan
+/** The names of the window's result fields, in the order of ChampResultat. */
+inline constexpr const char* NomsResultats[] = {"Mens_HA",   "Cout_Interet", "Assutext",
+                                                "Mens_Assu", "Coutotal",     "Teff"};
+static_assert(std::size(NomsResultats) == NbResultats, "one name for each result of Resultats");
+
+/** The main window: where a loan is typed in and its results are read. It owns the loan
  * worksheet, passes it the capital, duration and unit as they are edited, lets it read the other
  * entries and write the results, and empties the results after every edit. */
 class Tavrune : public QWidget, public SaisiesFenetre, public ResultatsFenetre
@@ -50,7 +57,7 @@ private:
     QRadioButton* m_option1[2] = {};
     QLineEdit* m_assutaux = nullptr;
     QLineEdit* m_assucout = nullptr;
-    QLineEdit* m_resultats[6] = {};
+    std::array<QLineEdit*, NbResultats> m_resultats{};
     std::unique_ptr<FeuilleCalcul> m_feuille;
 };
 

@@ -97,29 +97,20 @@ inline bool TexteConforme(const std::string& texte, double valeur, std::string_v
                         std::fabs(valeur) * 0x1p-50;
 }
 
-/** Returns the index of the first of the six result texts, in the order the calculation writes
- * them, that is not its value shaped by its pattern; 6 when every one is. */
+/** Returns the index of the first of the result texts, in the order of Resultats, that is not
+ * its value shaped by its pattern; NbResultats when every one is. */
 inline std::size_t PremierResultatNonConforme(const FeuilleCalcul& feuille,
-                                              const std::array<std::string, 6>& textes,
+                                              const std::array<std::string, NbResultats>& textes,
                                               std::string_view separateur)
 {
-    const VariablesFeuille& v = feuille.Variables();
-    const std::array<double, 6> valeurs{v.MensHA,
-                                        v.CoutInterets,
-                                        v.AssuranceMens,
-                                        feuille.MensAvecAssurance(),
-                                        feuille.CoutCredit(),
-                                        v.TauxEffectif};
-    constexpr std::array<std::string_view, 6> motifs{"### ### ### ##0.000",  "### ### ### ##0.000",
-                                                     "### ### ### ##0.000",  "### ### ### ##0.000",
-                                                     "#### ### ### ##0.000", "###0.0000"};
-    for (std::size_t i = 0; i < textes.size(); ++i) {
-        if (!std::isfinite(valeurs[i]) ||
-            !TexteConforme(textes[i], valeurs[i], motifs[i], separateur)) {
+    for (std::size_t i = 0; i < NbResultats; ++i) {
+        const double valeur = Resultats[i].valeur(feuille);
+        if (!std::isfinite(valeur) ||
+            !TexteConforme(textes[i], valeur, Resultats[i].motif, separateur)) {
             return i;
         }
     }
-    return textes.size();
+    return NbResultats;
 }
 
 } // namespace tavrune::fuzz
