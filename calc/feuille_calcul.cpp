@@ -118,11 +118,10 @@ void FeuilleCalcul::SaisirDuree(std::string_view texte) { m_v.DureeSaisie = Lire
 
 void FeuilleCalcul::ChoisirUnite(std::string_view texte)
 {
-    if (texte == "année") {
-        m_v.Multiplicateur = 12;
-    }
-    if (texte == "mois") {
-        m_v.Multiplicateur = 1;
+    for (const Unite& unite : Unites) {
+        if (texte == unite.texte) {
+            m_v.Multiplicateur = unite.mois;
+        }
     }
 }
 

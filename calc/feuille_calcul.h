@@ -68,8 +68,19 @@ public:
     virtual void EcrireResultat(ChampResultat champ, const std::string& texte) = 0;
 };
 
+/** A duration unit: its text in the window's list, matched exactly, and the months it counts. */
+struct Unite
+{
+    std::string_view texte;
+    int mois;
+};
+
+/** The duration units, in the order of the window's list. The first is the unit at start. */
+inline constexpr Unite Unites[] = {{"année", 12}, {"mois", 1}};
+
 /** The sixteen numbers of the worksheet. Rates in percent per year are held as typed (3.5 for
- * 3.5 %), monthly rates as plain fractions (3.5 / 1200). Each starts at 0, the factor at 12. */
+ * 3.5 %), monthly rates as plain fractions (3.5 / 1200). Each starts at 0 except Multiplicateur,
+ * which starts at the months of the first unit. */
 struct VariablesFeuille
 {
     double Capital = 0;
@@ -86,7 +97,7 @@ struct VariablesFeuille
     double EcartIter = 0;
     double CorrIter = 0;
     double FacteurCumul = 0;
-    int Multiplicateur = 12;
+    int Multiplicateur = Unites[0].mois;
     double DureeSaisie = 0;
 };
 
@@ -119,8 +130,8 @@ public:
 
     void SaisirCapital(std::string_view texte);
     void SaisirDuree(std::string_view texte);
-    /** Picks the duration unit by the exact text of the list entry, "année" or "mois"; any other
-     * text leaves the unit as it was. */
+    /** Picks the duration unit whose text in Unites is exactly texte: case, accents and blanks
+     * count. Any other text leaves the unit as it was. */
     void ChoisirUnite(std::string_view texte);
 
     /** Runs the four steps and writes the results of Resultats, or writes nothing and returns the

@@ -156,11 +156,12 @@ void TestConduite::verifierPromessesPermanentes()
     QVERIFY(std::count_if(fenetres.begin(), fenetres.end(), [](QWidget* w) {
                 return qobject_cast<About*>(w) && w->isVisible();
             }) <= 1);
-    // The unit shown is the unit in use.
-    const QString unite = controle<QComboBox>("Multi")->currentText();
-    QCOMPARE(m_fenetre->Feuille().Variables().Multiplicateur,
-             unite == QLatin1String("mois") ? 1 : 12);
-    QVERIFY(unite == QStringLiteral("année") || unite == QLatin1String("mois"));
+    // The unit shown is one of the units, and the one in use.
+    const std::string montree = controle<QComboBox>("Multi")->currentText().toStdString();
+    const auto unite = std::find_if(std::begin(Unites), std::end(Unites),
+                                    [&](const Unite& u) { return u.texte == montree; });
+    QVERIFY2(unite != std::end(Unites), montree.c_str());
+    QCOMPARE(m_fenetre->Feuille().Variables().Multiplicateur, unite->mois);
     QVERIFY(m_fenetre->Feuille().PassesTEG() <= FeuilleCalcul::PassesMaxTEG);
     QCOMPARE(controle("Assutaux")->isVisible(), controle<QRadioButton>("Option1_1")->isChecked());
     QCOMPARE(controle("Assucout")->isVisible(), controle<QRadioButton>("Option1_2")->isChecked());

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Properties over many realistic French loans, drawn with a fixed seed: mortgages and consumer
-// loans of 1 000 to 2 000 000 at 0 to 20 %, over 1 to 40 years or 1 to 480 months, in both
-// insurance modes; one in twenty at a rate near zero, from 1e-12 % to 0.01 %, where the annuity's
-// denominator cancels. Then loans on which the passes alone end far from the rate: negative
-// rates, negative capitals, durations under a month and insurances that cancel most of the
-// payment. The effective rate is checked against the exact root of the payment equation, found
-// independently in long double.
+// loans of 1 000 to 2 000 000 at 0 to 20 %, over up to 40 years in each duration unit (1 to 40
+// years, 1 to 480 months), in both insurance modes; one in twenty at a rate near zero, from
+// 1e-12 % to 0.01 %, where the annuity's denominator cancels. Then loans on which the passes
+// alone end far from the rate: negative rates, negative capitals, durations under a month and
+// insurances that cancel most of the payment. The effective rate is checked against the exact
+// root of the payment equation, found independently in long double.
 
 #include "fenetres_factices.h"
 #include "racine_exacte.h"
@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -47,8 +48,7 @@ std::vector<PretTire> TirerPrets(int nombre)
     std::uniform_real_distribution<double> taux(0, 20);
     std::uniform_real_distribution<double> exposantTauxMinime(-12, -2);
     std::bernoulli_distribution minime(0.05);
-    std::uniform_int_distribution<int> annees(1, 40);
-    std::uniform_int_distribution<int> mois(1, 480);
+    std::uniform_int_distribution<std::size_t> unite(0, std::size(Unites) - 1);
     std::uniform_real_distribution<double> tauxAssurance(0, 0.6);
     std::uniform_real_distribution<double> montantAssurance(0, 150);
     std::bernoulli_distribution pile;
@@ -59,9 +59,11 @@ std::vector<PretTire> TirerPrets(int nombre)
         const bool tauxMinime = minime(generateur);
         tire.pret.taux = tauxMinime ? Texte(std::pow(10.0, exposantTauxMinime(generateur)), 24)
                                     : Texte(taux(generateur), 2);
-        const bool enAnnees = pile(generateur);
-        tire.pret.duree = std::to_string(enAnnees ? annees(generateur) : mois(generateur));
-        tire.pret.unite = enAnnees ? "année" : "mois";
+        // Up to 40 years in any unit.
+        const Unite& choisie = Unites[unite(generateur)];
+        tire.pret.duree =
+            std::to_string(std::uniform_int_distribution<int>(1, 480 / choisie.mois)(generateur));
+        tire.pret.unite = choisie.texte;
         tire.pret.option = pile(generateur) ? 1 : 2;
         tire.assurance = tire.pret.option == 1 ? tauxAssurance(generateur) : montantAssurance(generateur);
         // Half the loans near a zero rate have no insurance, so that their effective rate is the

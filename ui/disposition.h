@@ -42,7 +42,7 @@ struct Controle
     Genre genre;
     /** The group box that holds the control, nullptr for the window's client area. */
     const char* conteneur;
-    /** Caption or initial text, UTF-8. */
+    /** Caption or initial text, UTF-8; empty for a list, whose entries the window adds. */
     const char* texte;
     int gauche;
     int haut;
@@ -91,7 +91,7 @@ inline constexpr Controle ControlesTavrune[] = {
     {"Label3", Genre::Etiquette, "Frame1", "Durée de l'emprunt", 240, 1500, 2415, 255, Arial, 3},
     {"Duree", Genre::Champ, "Frame1", "", 2280, 1500, 600, 315, Defaut, 12, Couleur::Systeme,
      "Durée de l'emprunt"},
-    {"Multi", Genre::Liste, "Frame1", "année", 3120, 1500, 1095, 315, Defaut, 29, Couleur::Systeme,
+    {"Multi", Genre::Liste, "Frame1", "", 3120, 1500, 1095, 315, Defaut, 29, Couleur::Systeme,
      "Unité de durée"},
     {"Calculer", Genre::Bouton, "Frame1", "Calculer !", 4800, 360, 2535, 615, SansSerif135, 15},
     {"Command1", Genre::Bouton, "Frame1", "A Propos", 7680, 360, 1935, 615, SansSerif135, 30},

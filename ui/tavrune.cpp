@@ -64,9 +64,11 @@ Tavrune::~Tavrune() = default;
 
 void Tavrune::Form_Load()
 {
-    // Adding the first entry shows it: "année", the worksheet's unit at start.
-    m_multi->addItem(QStringLiteral("année"));
-    m_multi->addItem(QStringLiteral("mois"));
+    // Adding the first entry shows it: the worksheet's unit at start.
+    for (const Unite& unite : Unites) {
+        m_multi->addItem(
+            QString::fromUtf8(unite.texte.data(), static_cast<qsizetype>(unite.texte.size())));
+    }
     m_feuille = std::make_unique<FeuilleCalcul>(*this, QLocale::system().decimalPoint().toStdString());
 }
 
