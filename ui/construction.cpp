@@ -259,8 +259,17 @@ QHash<QString, QWidget*> ConstruireControles(QWidget& fenetre, std::span<const C
     QHash<QString, QWidget*> parNom;
     std::vector<std::pair<int, QWidget*>> ordreTab;
     for (const Controle& controle : controles) {
-        QWidget* conteneur =
-            controle.conteneur ? parNom.value(QString::fromUtf8(controle.conteneur)) : &fenetre;
+        QWidget* conteneur = &fenetre;
+        if (controle.conteneur) {
+            // Built row by row: a container whose row comes later would leave the control a
+            // stray top-level window.
+            if (!parNom.contains(QString::fromUtf8(controle.conteneur))) {
+                qFatal("Tavrune: %s is placed in %s, which no earlier row of the window's table "
+                       "builds",
+                       controle.nom, controle.conteneur);
+            }
+            conteneur = ControleNomme<CadreDessine>(parNom, controle.conteneur);
+        }
         QWidget* widget = CreerControle(controle, conteneur);
         widget->setObjectName(QString::fromUtf8(controle.nom));
         widget->setGeometry(EnPixels(controle.gauche), EnPixels(controle.haut),

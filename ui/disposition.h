@@ -4,6 +4,9 @@
 // The design of both windows as data: every control with its container, text, box in twips,
 // font and tab index. The windows are built from these tables and the layout test walks them.
 // Positions are absolute and nothing moves when a window is resized.
+//
+// A table is built row by row, so a container's row comes before the rows of the controls it
+// holds; a control placed in a container that no earlier row builds stops the program, naming it.
 
 namespace tavrune {
 
