@@ -13,7 +13,8 @@
 
 namespace tavrune {
 
-Tavrune::Tavrune(QWidget* parent) : QWidget(parent)
+Tavrune::Tavrune(QWidget* parent)
+    : QWidget(parent), m_feuille(*this, QLocale::system().decimalPoint().toStdString())
 {
     const QHash<QString, QWidget*> controles =
         ConstruireFenetre(*this, QStringLiteral("Tavrune"), QStringLiteral("Tavrune"),
@@ -60,8 +61,6 @@ Tavrune::Tavrune(QWidget* parent) : QWidget(parent)
     Form_Load();
 }
 
-Tavrune::~Tavrune() = default;
-
 void Tavrune::Form_Load()
 {
     // Adding the first entry shows it: the worksheet's unit at start.
@@ -69,24 +68,23 @@ void Tavrune::Form_Load()
         m_multi->addItem(
             QString::fromUtf8(unite.texte.data(), static_cast<qsizetype>(unite.texte.size())));
     }
-    m_feuille = std::make_unique<FeuilleCalcul>(*this, QLocale::system().decimalPoint().toStdString());
 }
 
 void Tavrune::Emprunt_Change()
 {
-    m_feuille->SaisirCapital(m_emprunt->text().toStdString());
+    m_feuille.SaisirCapital(m_emprunt->text().toStdString());
     ViderResultats();
 }
 
 void Tavrune::Duree_Change()
 {
-    m_feuille->SaisirDuree(m_duree->text().toStdString());
+    m_feuille.SaisirDuree(m_duree->text().toStdString());
     ViderResultats();
 }
 
 void Tavrune::Multi_Click()
 {
-    m_feuille->ChoisirUnite(m_multi->currentText().toStdString());
+    m_feuille.ChoisirUnite(m_multi->currentText().toStdString());
     ViderResultats();
 }
 
@@ -105,7 +103,7 @@ void Tavrune::Option1_Click(int /*index*/)
 
 void Tavrune::Calculer_Click()
 {
-    const EchecCalcul echec = m_feuille->CalculResultats(*this);
+    const EchecCalcul echec = m_feuille.CalculResultats(*this);
     if (echec == EchecCalcul::Aucun) {
         return;
     }

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <iterator>
-#include <memory>
 
 class QComboBox;
 class QLineEdit;
@@ -30,14 +29,13 @@ class Tavrune : public QWidget, public SaisiesFenetre, public ResultatsFenetre
 
 public:
     explicit Tavrune(QWidget* parent = nullptr);
-    ~Tavrune() override;
 
     std::string TexteChamp(Champ champ) const override;
     bool OptionChoisie(int index) const override;
     void EcrireResultat(ChampResultat champ, const std::string& texte) override;
 
     /** Returns the worksheet, for looking at the calculation from outside. */
-    const FeuilleCalcul& Feuille() const { return *m_feuille; }
+    const FeuilleCalcul& Feuille() const { return m_feuille; }
 
 private:
     void Form_Load();
@@ -58,7 +56,7 @@ private:
     QLineEdit* m_assutaux = nullptr;
     QLineEdit* m_assucout = nullptr;
     std::array<QLineEdit*, NbResultats> m_resultats{};
-    std::unique_ptr<FeuilleCalcul> m_feuille;
+    FeuilleCalcul m_feuille;
 };
 
 } // namespace tavrune
