@@ -66,6 +66,18 @@ int Entier(const char* variable, int defaut)
 
 } // namespace
 
+/** What an event leaves for the checks to look at. */
+enum class Suite
+{
+    /** Nothing that the checks do not always look at. */
+    Rien,
+    /** The results must be empty: a field's text changed, the unit or the insurance mode was
+     * picked, or the window was opened afresh. */
+    ResultatsVides,
+    /** « Calculer ! » was pressed. */
+    Calcul
+};
+
 class TestConduite : public QObject
 {
     Q_OBJECT
@@ -85,11 +97,28 @@ private:
     void fermer();
     QMessageBox* boiteOuverte() const;
     bool resultatsVides() const { return test::ResultatsVides(*m_fenetre); }
+
+    Evenement tirerEvenement();
+    Suite jouer(Evenement evenement);
+    Suite taper(QLineEdit* champ);
+    Suite coller(QLineEdit* champ);
+    Suite effacer(QLineEdit* champ);
+    Suite changerUnite();
+    Suite changerAssurance();
+    Suite calculer();
+    Suite ouvrirOuFermerAbout();
+    Suite rouvrir();
+    Suite fermerBoite();
+
+    void verifier(Suite suite);
     void verifierPromessesPermanentes();
     void verifierCalcul();
 
     std::mt19937 m_generateur;
     std::unique_ptr<Tavrune> m_fenetre;
+    bool m_aboutOuverte = false;
+    int m_calculs = 0;
+    int m_echecs = 0;
 };
 
 QString TestConduite::texteAuHasard(int longueur)
@@ -150,6 +179,182 @@ QMessageBox* TestConduite::boiteOuverte() const
     return boite && boite->isVisible() ? boite : nullptr;
 }
 
+Evenement TestConduite::tirerEvenement()
+{
+    int totalPoids = 0;
+    for (const auto& [evenement, poids] : Poids) {
+        totalPoids += poids;
+    }
+    int tirage = tirer(totalPoids);
+    for (const auto& [evenement, poids] : Poids) {
+        if (tirage < poids) {
+            return evenement;
+        }
+        tirage -= poids;
+    }
+    return Poids.front().first;
+}
+
+Suite TestConduite::jouer(Evenement evenement)
+{
+    // The field is drawn whatever the event, so that a seed plays the same drive as before the
+    // events had their own functions.
+    QLineEdit* champ = champAuHasard();
+    switch (evenement) {
+    case Evenement::Saisie:
+        return taper(champ);
+    case Evenement::Collage:
+        return coller(champ);
+    case Evenement::Effacement:
+        return effacer(champ);
+    case Evenement::Unite:
+        return changerUnite();
+    case Evenement::Assurance:
+        return changerAssurance();
+    case Evenement::Calcul:
+        return calculer();
+    case Evenement::About:
+        return ouvrirOuFermerAbout();
+    case Evenement::Reouverture:
+        return rouvrir();
+    }
+    return Suite::Rien;
+}
+
+Suite TestConduite::taper(QLineEdit* champ)
+{
+    champ->setFocus();
+    const QString avant = champ->text();
+    // Typed key by key, printable ASCII only as a keyboard would send it.
+    QString texte = texteAuHasard(1 + tirer(8));
+    texte.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() > 0x7E; });
+    if (texte.isEmpty()) {
+        texte = QStringLiteral("7");
+    }
+    if (tirer(2) == 0) {
+        QTest::keyClick(champ, Qt::Key_A, Qt::ControlModifier);
+    }
+    QTest::keyClicks(champ, texte);
+    return champ->text() != avant ? Suite::ResultatsVides : Suite::Rien;
+}
+
+Suite TestConduite::coller(QLineEdit* champ)
+{
+    champ->setFocus();
+    const QString avant = champ->text();
+    // Now and then a paste as long as a field takes.
+    const int longueur = tirer(10) == 0 ? 1 + tirer(32767) : 1 + tirer(40);
+    QGuiApplication::clipboard()->setText(texteAuHasard(longueur));
+    if (tirer(2) == 0) {
+        QTest::keyClick(champ, Qt::Key_A, Qt::ControlModifier);
+    }
+    QTest::keyClick(champ, Qt::Key_V, Qt::ControlModifier);
+    return champ->text() != avant ? Suite::ResultatsVides : Suite::Rien;
+}
+
+Suite TestConduite::effacer(QLineEdit* champ)
+{
+    champ->setFocus();
+    const QString avant = champ->text();
+    const std::array<Qt::Key, 2> touches{Qt::Key_Backspace, Qt::Key_Delete};
+    QTest::keyClick(champ, tirer(2) == 0 ? Qt::Key_End : Qt::Key_Home);
+    if (tirer(3) == 0) {
+        QTest::keyClick(champ, Qt::Key_A, Qt::ControlModifier);
+    }
+    QTest::keyClick(champ, touches[static_cast<std::size_t>(tirer(2))]);
+    return champ->text() != avant ? Suite::ResultatsVides : Suite::Rien;
+}
+
+Suite TestConduite::changerUnite()
+{
+    auto* multi = controle<QComboBox>("Multi");
+    multi->setFocus();
+    const QString avant = multi->currentText();
+    switch (tirer(4)) {
+    case 0:
+        QTest::keyClick(multi, tirer(2) == 0 ? Qt::Key_Down : Qt::Key_Up);
+        break;
+    case 1:
+        QTest::keyClick(multi, tirer(2) == 0 ? Qt::Key_End : Qt::Key_Home);
+        break;
+    case 2: {
+        QWheelEvent molette(QPointF(5, 5), multi->mapToGlobal(QPointF(5, 5)), QPoint(),
+                            QPoint(0, tirer(2) == 0 ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(multi, &molette);
+        break;
+    }
+    default:
+        QTest::keyClick(multi, tirer(2) == 0 ? Qt::Key_M : Qt::Key_A);
+        break;
+    }
+    // Only a change of the entry shown is sure to be a pick.
+    return multi->currentText() != avant ? Suite::ResultatsVides : Suite::Rien;
+}
+
+Suite TestConduite::changerAssurance()
+{
+    const bool taux = controle<QRadioButton>("Option1_1")->isChecked();
+    QTest::mouseClick(controle(taux ? "Option1_2" : "Option1_1"), Qt::LeftButton);
+    return Suite::ResultatsVides;
+}
+
+Suite TestConduite::calculer()
+{
+    QTest::mouseClick(controle("Calculer"), Qt::LeftButton);
+    ++m_calculs;
+    m_echecs += boiteOuverte() != nullptr;
+    return Suite::Calcul;
+}
+
+Suite TestConduite::ouvrirOuFermerAbout()
+{
+    if (About* about = About::Ouverte(); about && tirer(2) == 0) {
+        QTest::mouseClick(about->findChild<QPushButton*>(QStringLiteral("CommandOK")),
+                          Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_aboutOuverte = false;
+    } else {
+        QTest::mouseClick(controle("Command1"), Qt::LeftButton);
+        m_aboutOuverte = true;
+    }
+    return Suite::Rien;
+}
+
+Suite TestConduite::rouvrir()
+{
+    fermer();
+    ouvrir();
+    return Suite::ResultatsVides;
+}
+
+Suite TestConduite::fermerBoite()
+{
+    QTest::mouseClick(boiteOuverte()->button(QMessageBox::Ok), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return Suite::Rien;
+}
+
+void TestConduite::verifier(Suite suite)
+{
+    switch (suite) {
+    case Suite::Rien:
+        break;
+    case Suite::ResultatsVides:
+        QVERIFY2(resultatsVides(), "an event that empties the results left some on screen");
+        break;
+    case Suite::Calcul:
+        verifierCalcul();
+        break;
+    }
+    // A warning box comes only from the calculation just made.
+    if (suite != Suite::Calcul) {
+        QVERIFY(!boiteOuverte());
+    }
+    QCOMPARE(About::Ouverte() != nullptr, m_aboutOuverte);
+    verifierPromessesPermanentes();
+}
+
 void TestConduite::verifierPromessesPermanentes()
 {
     const QWidgetList fenetres = QApplication::topLevelWidgets();
@@ -200,145 +405,20 @@ void TestConduite::randomEventsKeepEveryPromiseOfTheWindows()
         static_cast<std::mt19937::result_type>(Entier("TAVRUNE_CONDUITE_GRAINE", 20091001)));
     const int evenements = Entier("TAVRUNE_CONDUITE_EVENEMENTS", 2000);
     const qint64 secondes = Entier("TAVRUNE_CONDUITE_SECONDES", 0);
-    int totalPoids = 0;
-    for (const auto& [evenement, poids] : Poids) {
-        totalPoids += poids;
-    }
     ouvrir();
     QElapsedTimer chrono;
     chrono.start();
     int fait = 0;
-    int calculs = 0;
-    int echecs = 0;
     for (; secondes > 0 ? chrono.elapsed() < secondes * 1000 : fait < evenements; ++fait) {
         // A warning box is modal to the main window: dismissing it is all the user can do there.
-        if (QMessageBox* boite = boiteOuverte()) {
-            QTest::mouseClick(boite->button(QMessageBox::Ok), Qt::LeftButton);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QVERIFY(!boiteOuverte());
-            continue;
-        }
-        int tirage = tirer(totalPoids);
-        Evenement evenement = Poids.front().first;
-        for (const auto& [candidat, poids] : Poids) {
-            if (tirage < poids) {
-                evenement = candidat;
-                break;
-            }
-            tirage -= poids;
-        }
-        // Whether the event is an input event that must leave the results empty: an edit that
-        // changed a field's text, a pick of the unit, a switch of the insurance mode.
-        bool saisie = true;
-        QLineEdit* champ = champAuHasard();
-        const QString texteAvant = champ->text();
-        switch (evenement) {
-        case Evenement::Saisie: {
-            champ->setFocus();
-            // Typed key by key, printable ASCII only as a keyboard would send it.
-            QString texte = texteAuHasard(1 + tirer(8));
-            texte.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() > 0x7E; });
-            if (texte.isEmpty()) {
-                texte = QStringLiteral("7");
-            }
-            if (tirer(2) == 0) {
-                QTest::keyClick(champ, Qt::Key_A, Qt::ControlModifier);
-            }
-            QTest::keyClicks(champ, texte);
-            saisie = champ->text() != texteAvant;
-            break;
-        }
-        case Evenement::Collage: {
-            champ->setFocus();
-            // Now and then a paste as long as a field takes.
-            const int longueur = tirer(10) == 0 ? 1 + tirer(32767) : 1 + tirer(40);
-            QGuiApplication::clipboard()->setText(texteAuHasard(longueur));
-            if (tirer(2) == 0) {
-                QTest::keyClick(champ, Qt::Key_A, Qt::ControlModifier);
-            }
-            QTest::keyClick(champ, Qt::Key_V, Qt::ControlModifier);
-            saisie = champ->text() != texteAvant;
-            break;
-        }
-        case Evenement::Effacement: {
-            champ->setFocus();
-            const std::array<Qt::Key, 2> touches{Qt::Key_Backspace, Qt::Key_Delete};
-            QTest::keyClick(champ, tirer(2) == 0 ? Qt::Key_End : Qt::Key_Home);
-            if (tirer(3) == 0) {
-                QTest::keyClick(champ, Qt::Key_A, Qt::ControlModifier);
-            }
-            QTest::keyClick(champ, touches[static_cast<std::size_t>(tirer(2))]);
-            saisie = champ->text() != texteAvant;
-            break;
-        }
-        case Evenement::Unite: {
-            auto* multi = controle<QComboBox>("Multi");
-            multi->setFocus();
-            const QString avant = multi->currentText();
-            switch (tirer(4)) {
-            case 0:
-                QTest::keyClick(multi, tirer(2) == 0 ? Qt::Key_Down : Qt::Key_Up);
-                break;
-            case 1:
-                QTest::keyClick(multi, tirer(2) == 0 ? Qt::Key_End : Qt::Key_Home);
-                break;
-            case 2: {
-                QWheelEvent molette(QPointF(5, 5), multi->mapToGlobal(QPointF(5, 5)), QPoint(),
-                                    QPoint(0, tirer(2) == 0 ? -120 : 120), Qt::NoButton,
-                                    Qt::NoModifier, Qt::NoScrollPhase, false);
-                QApplication::sendEvent(multi, &molette);
-                break;
-            }
-            default:
-                QTest::keyClick(multi, tirer(2) == 0 ? Qt::Key_M : Qt::Key_A);
-                break;
-            }
-            // Only a change of the entry shown is sure to be a pick.
-            saisie = multi->currentText() != avant;
-            break;
-        }
-        case Evenement::Assurance: {
-            const bool taux = controle<QRadioButton>("Option1_1")->isChecked();
-            QTest::mouseClick(controle(taux ? "Option1_2" : "Option1_1"), Qt::LeftButton);
-            break;
-        }
-        case Evenement::Calcul:
-            QTest::mouseClick(controle("Calculer"), Qt::LeftButton);
-            verifierCalcul();
-            ++calculs;
-            echecs += boiteOuverte() != nullptr;
-            saisie = false;
-            break;
-        case Evenement::About:
-            if (About* about = About::Ouverte(); about && tirer(2) == 0) {
-                QTest::mouseClick(about->findChild<QPushButton*>(QStringLiteral("CommandOK")),
-                                  Qt::LeftButton);
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                QVERIFY(!About::Ouverte());
-            } else {
-                QTest::mouseClick(controle("Command1"), Qt::LeftButton);
-                QVERIFY(About::Ouverte());
-            }
-            saisie = false;
-            break;
-        case Evenement::Reouverture:
-            fermer();
-            ouvrir();
-            QVERIFY(resultatsVides());
-            saisie = false;
-            break;
-        }
-        if (saisie) {
-            QVERIFY2(resultatsVides(), "an input event left results on screen");
-        }
-        verifierPromessesPermanentes();
+        verifier(boiteOuverte() ? fermerBoite() : jouer(tirerEvenement()));
         if (QTest::currentTestFailed()) {
             qWarning("failed at event %d", fait);
             return;
         }
     }
-    qInfo("%d events, %d calculations of which %d failed with a cause, in %.1f s", fait, calculs,
-          echecs, static_cast<double>(chrono.elapsed()) / 1000);
+    qInfo("%d events, %d calculations of which %d failed with a cause, in %.1f s", fait, m_calculs,
+          m_echecs, static_cast<double>(chrono.elapsed()) / 1000);
     if (About* about = About::Ouverte()) {
         about->close();
     }
