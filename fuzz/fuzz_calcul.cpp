@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         }
         textes[i] = ecritures[i].second;
     }
-    if (tavrune::fuzz::PremierResultatNonConforme(calcul.feuille, textes, ",") !=
+    if (tavrune::verification::PremierResultatNonConforme(calcul.feuille, textes, ",") !=
         tavrune::NbResultats) {
         std::abort();
     }

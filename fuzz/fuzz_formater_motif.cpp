@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     const char* motif = motifs[choix % 3];
     const char* separateur = separateurs[(choix / 3) % 3];
     const std::string texte = tavrune::FormaterMotif(valeur, motif, separateur);
-    if (!tavrune::fuzz::TexteConforme(texte, valeur, motif, separateur)) {
+    if (!tavrune::verification::TexteConforme(texte, valeur, motif, separateur)) {
         std::abort();
     }
     return 0;

@@ -390,7 +390,7 @@ void TestConduite::verifierCalcul()
     std::array<std::string, NbResultats> enUtf8;
     std::transform(textes.begin(), textes.end(), enUtf8.begin(),
                    [](const QString& texte) { return texte.toStdString(); });
-    const std::size_t faux = fuzz::PremierResultatNonConforme(
+    const std::size_t faux = verification::PremierResultatNonConforme(
         feuille, enUtf8, QLocale::system().decimalPoint().toStdString());
     if (faux != NbResultats) {
         QFAIL(qPrintable(QStringLiteral("%1 shows «%2»")

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tavrune::fuzz {
+namespace tavrune::verification {
 
 /** Returns the sizes of the digit groups of a pattern's integer part, from the left. */
 inline std::vector<std::size_t> GroupesMotif(std::string_view motif)
@@ -113,4 +113,4 @@ inline std::size_t PremierResultatNonConforme(const FeuilleCalcul& feuille,
     return NbResultats;
 }
 
-} // namespace tavrune::fuzz
+} // namespace tavrune::verification
