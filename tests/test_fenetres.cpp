@@ -482,6 +482,7 @@ void TestFenetres::resultFieldsAreReadOnlyButSelectableAndRead()
     calculer();
     const QStringList textes = textesResultats();
     auto* teff = controle<QLineEdit>("Teff");
+    const QString figure = teff->text();
     teff->setFocus();
     QVERIFY(teff->hasFocus());
     QTest::keyClick(teff, Qt::Key_End);
@@ -491,14 +492,14 @@ void TestFenetres::resultFieldsAreReadOnlyButSelectableAndRead()
     QCOMPARE(textesResultats(), textes);
     // Selected and copied as any text.
     QTest::keyClick(teff, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(teff->selectedText(), textes.last());
+    QCOMPARE(teff->selectedText(), figure);
     QTest::keyClick(teff, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), textes.last());
+    QCOMPARE(QGuiApplication::clipboard()->text(), figure);
     // A screen reader reads the field by its name and its figure.
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(teff);
     QVERIFY(accessible);
     QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Taux effectif global (TEG) en % l'an"));
-    QCOMPARE(accessible->text(QAccessible::Value), textes.last());
+    QCOMPARE(accessible->text(QAccessible::Value), figure);
 }
 
 void TestFenetres::switchingTheInsuranceModeKeepsTheHiddenFieldsText()

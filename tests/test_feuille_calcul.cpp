@@ -337,7 +337,7 @@ TEST_P(FinTEGTest, EndsAfterTheExpectedNumberOfPasses)
     EXPECT_EQ(calcul.v().EcartIter < 0, cas.ecartNegatif) << calcul.v().EcartIter;
     EXPECT_EQ(calcul.feuille.TEGParBisection(), cas.bisection);
     // The rate shown carries the correction of the last pass too.
-    EXPECT_EQ(calcul.resultats.Textes().back(), cas.teg);
+    EXPECT_EQ(calcul.resultats.Texte(ChampResultat::Teff), cas.teg);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -47,7 +47,17 @@ public:
     {
         ecritures.emplace_back(champ, texte);
     }
-    /** Returns the six texts in the order they were written. */
+    /** Returns the last text written to champ, empty when none was. */
+    std::string Texte(ChampResultat champ) const
+    {
+        for (auto ecriture = ecritures.rbegin(); ecriture != ecritures.rend(); ++ecriture) {
+            if (ecriture->first == champ) {
+                return ecriture->second;
+            }
+        }
+        return {};
+    }
+    /** Returns the texts in the order they were written. */
     std::vector<std::string> Textes() const
     {
         std::vector<std::string> textes;
