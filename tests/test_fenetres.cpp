@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The two windows as a user drives them: keystrokes, clicks and the tab key, on the offscreen
-// platform in a French locale.
+// The two windows as a user drives them: keystrokes, clicks and the tab key, offscreen, run in a
+// French locale, in the C locale (results with a point) and at twice the density. Every input
+// event empties the results and every way of changing the unit is a pick; the layout is held
+// against pixel boxes worked out by hand from the design's twips, and every control against the
+// lines its frame actually draws; the About window, its mail link and the program's end.
 
 #include "about.h"
 #include "construction.h"

@@ -1,4 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Entry texts read as numbers, and numbers shown by a pattern, held against texts and values
+// written out by hand: blanks of every kind, both decimal separators, signs, words and numbers
+// beyond a double; each pattern's positions and literals, rounding and ties, signs, digits beyond
+// the pattern and the separator given.
+
 #include "nombres.h"
 
 #include <gtest/gtest.h>
