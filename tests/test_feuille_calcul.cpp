@@ -412,7 +412,7 @@ TEST_P(TauxExactTest, ShowsTheRateThatRepaysTheLoan)
     const CasTauxExact& cas = GetParam();
     Calcul calcul(cas.pret);
     ASSERT_EQ(calcul.Lancer(), EchecCalcul::Aucun);
-    EXPECT_EQ(calcul.resultats.Textes().back(), cas.teg);
+    EXPECT_EQ(calcul.resultats.Texte(ChampResultat::Teff), cas.teg);
 
     // The table's figure against the root of the payment equation in long double, from the
     // entries as typed.

@@ -271,7 +271,7 @@ TEST(ProprietesInhabituelles, TEGShownIsTheExactRootToItsFourthDecimal)
                                       : PaiementExact(capital, taux, nbMois) + assurance;
         const long double racine = RacineExacte(capital, nbMois, cible);
 
-        std::string texte = calcul.resultats.Textes().back();
+        std::string texte = calcul.resultats.Texte(ChampResultat::Teff);
         texte.replace(texte.find(','), 1, ".");
         // Half a unit of the fourth decimal, which lets an exact tie round to either
         // neighbour. Where the passes end by themselves, within the tolerance of the target,
