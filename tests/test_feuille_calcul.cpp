@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The worksheet without a window, through a scripted entry side and a recording result side: the
 // unit by its exact text, when the entries are read, whole runs with their texts in both
-// insurance modes, the ways the effective-rate iteration ends, every failure cause with its
-// message and, for each pair of causes that can meet, which one is reported, and the steps' own
-// refusals when they run without the calculation's first check.
+// insurance modes, the payment formula on both sides of its cancellation threshold, the ways the
+// effective-rate iteration ends and the rate it shows against a root found on its own, every
+// failure cause with its message and, for each pair of causes that can meet, which one is
+// reported, and the steps' own refusals when they run without the calculation's first check.
 
 #include "feuille_calcul.h"
 

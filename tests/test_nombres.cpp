@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Entry texts read as numbers, and numbers shown by a pattern, held against texts and values
 // written out by hand: blanks of every kind, both decimal separators, signs, words and numbers
-// beyond a double; each pattern's positions and literals, rounding and ties, signs, digits beyond
-// the pattern and the separator given.
+// beyond a double; each pattern's positions and literals, with or without decimals, rounding and
+// ties, signs, digits beyond the pattern up to the largest doubles, and the separator given.
 
 #include "nombres.h"
 
