@@ -1121,6 +1121,25 @@ void TestFenetres::everyTextAndRadioCircleStandsOutUnderADarkTheme()
         }
         QVERIFY2(pleins >= 20, nom);
     }
+
+    // And the radio buttons are the style's own, pixel for pixel: each paints as a stock radio
+    // button of the same text, font, size and state, both drawn without their background.
+    controle("Emprunt")->setFocus();
+    for (const char* nom : {"Option1_1", "Option1_2"}) {
+        auto* option = controle<QRadioButton>(nom);
+        QRadioButton stock(option->text());
+        stock.setFont(option->font());
+        stock.setPalette(option->palette());
+        stock.setChecked(option->isChecked());
+        stock.resize(option->size());
+        const auto peindre = [](QWidget& bouton) {
+            QImage image(bouton.size(), QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            bouton.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image;
+        };
+        QVERIFY2(peindre(*option) == peindre(stock), nom);
+    }
 }
 
 void TestFenetres::everyControlHasTheBoxCaptionAndFontWorkedOutByHand_data()
