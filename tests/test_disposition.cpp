@@ -1,0 +1,362 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The layout of both windows: every control's box, caption and font held against figures worked
+// out by hand from the design's twips, no control over a label's text or a frame's lines, each
+// frame's top line through its caption, and nothing moved by a resize. Offscreen, in a French
+// locale, in the C locale and at twice the density.
+
+#include "disposition.h"
+#include "fenetres_essais.h"
+
+#include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHash>
+#include <QPalette>
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+using namespace tavrune;
+using test::EssaiFenetre;
+using test::ControleAttendu;
+using test::Attendus;
+using test::ControlesNommes;
+using test::Rendu;
+
+namespace {
+
+/** Returns the rectangle inside the lines that a group box draws, found in its picture: from the
+ * middle of each side inwards, past the first run of pixels that differ from the background. */
+QRect InterieurDessine(QGroupBox& cadre)
+{
+    // In device pixels, so that a dense screen's drawing is the one looked at.
+    const qreal densite = cadre.devicePixelRatioF();
+    QImage image(cadre.size() * densite, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(densite);
+    cadre.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    const QRgb fond = cadre.palette().color(QPalette::Window).rgb();
+    const auto traverser = [&](QPoint depart, QPoint pas) {
+        QPoint p = depart;
+        while (image.rect().contains(p) && image.pixel(p) == fond) {
+            p += pas;
+        }
+        while (image.rect().contains(p) && image.pixel(p) != fond) {
+            p += pas;
+        }
+        return p;
+    };
+    const int x = image.width() / 2;
+    const int y = image.height() / 2;
+    const int haut = traverser({x, 0}, {0, 1}).y();
+    const int bas = traverser({x, image.height() - 1}, {0, -1}).y();
+    const int gauche = traverser({0, y}, {1, 0}).x();
+    const int droite = traverser({image.width() - 1, y}, {-1, 0}).x();
+    // The logical pixels wholly inside the lines.
+    const auto dedans = [densite](int debut, int fin) {
+        return std::pair(static_cast<int>(std::ceil(debut / densite)),
+                         static_cast<int>(std::floor((fin + 1) / densite)) - 1);
+    };
+    const auto [x0, x1] = dedans(gauche, droite);
+    const auto [y0, y1] = dedans(haut, bas);
+    return QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+/** Returns the text that a control shows, whatever its kind. */
+QString TexteMontre(const QWidget& widget)
+{
+    if (auto* cadre = qobject_cast<const QGroupBox*>(&widget)) {
+        return cadre->title();
+    }
+    if (auto* etiquette = qobject_cast<const QLabel*>(&widget)) {
+        return etiquette->text();
+    }
+    if (auto* bouton = qobject_cast<const QAbstractButton*>(&widget)) {
+        return bouton->text();
+    }
+    if (auto* champ = qobject_cast<const QLineEdit*>(&widget)) {
+        return champ->text();
+    }
+    if (auto* liste = qobject_cast<const QComboBox*>(&widget)) {
+        return liste->currentText();
+    }
+    return {};
+}
+
+/** Returns a widget's box in its window's coordinates. */
+QRect BoiteDansFenetre(const QWidget& widget)
+{
+    return QRect(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
+}
+
+} // namespace
+
+class TestDisposition : public QObject, public EssaiFenetre
+{
+    Q_OBJECT
+
+private slots:
+    void init() { ouvrir(); }
+    void cleanup() { fermer(); }
+
+    void everyControlSitsWhereTheDesignPutsIt_data();
+    void everyControlSitsWhereTheDesignPutsIt();
+    void resizingMovesNoControl();
+    void everyControlHasTheBoxCaptionAndFontWorkedOutByHand_data();
+    void everyControlHasTheBoxCaptionAndFontWorkedOutByHand();
+    void eachWindowHoldsTheDesignsControlsAndNoOthers();
+    void noControlCoversALabelsText();
+    void eachFramesTopLineRunsThroughItsCaption_data();
+    void eachFramesTopLineRunsThroughItsCaption();
+};
+
+void TestDisposition::everyControlSitsWhereTheDesignPutsIt_data()
+{
+    QTest::addColumn<bool>("about");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QRect>("boite");
+    // A few boxes in pixels, worked out by hand from the design's twips at 15 to a pixel.
+    const QHash<QString, QRect> boites{
+        {"Tavrune/Frame1", {16, 16, 657, 289}},  {"Tavrune/Emprunt", {152, 37, 113, 21}},
+        {"Tavrune/Multi", {208, 100, 73, 21}},   {"Tavrune/Calculer", {320, 24, 169, 41}},
+        {"Tavrune/Option1_2", {104, 88, 17, 17}}, {"Tavrune/Frame3", {320, 72, 321, 201}},
+        {"Tavrune/Teff", {208, 167, 105, 19}},   {"About/Picture1", {8, 8, 201, 201}},
+        {"About/Label5", {120, 272, 289, 33}},   {"About/CommandOK", {368, 352, 153, 49}},
+    };
+    for (std::size_t i = 0; i < std::size(ControlesTavrune); ++i) {
+        const QString nom = QStringLiteral("Tavrune/") + QString::fromUtf8(ControlesTavrune[i].nom);
+        QTest::newRow(qPrintable(nom)) << false << static_cast<int>(i) << boites.value(nom);
+    }
+    for (std::size_t i = 0; i < std::size(ControlesAbout); ++i) {
+        const QString nom = QStringLiteral("About/") + QString::fromUtf8(ControlesAbout[i].nom);
+        QTest::newRow(qPrintable(nom)) << true << static_cast<int>(i) << boites.value(nom);
+    }
+}
+
+void TestDisposition::everyControlSitsWhereTheDesignPutsIt()
+{
+    QFETCH(bool, about);
+    QFETCH(int, index);
+    QFETCH(QRect, boite);
+    QWidget* fenetre = about ? static_cast<QWidget*>(About::Afficher()) : m_fenetre.get();
+    const Controle& design = (about ? std::span<const Controle>(ControlesAbout)
+                                    : std::span<const Controle>(ControlesTavrune))[index];
+    QCOMPARE(fenetre->size(), about ? QSize(559, 409) : QSize(694, 326));
+
+    auto* widget = fenetre->findChild<QWidget*>(QString::fromUtf8(design.nom));
+    QVERIFY(widget);
+    if (!boite.isNull()) {
+        QCOMPARE(widget->geometry(), boite);
+    }
+    QCOMPARE(widget->geometry(), QRect(EnPixels(design.gauche), EnPixels(design.haut),
+                                       EnPixels(design.largeur), EnPixels(design.hauteur)));
+    const QWidget* conteneur = widget->parentWidget();
+    QCOMPARE(conteneur == fenetre ? QString() : conteneur->objectName(),
+             QString::fromUtf8(design.conteneur ? design.conteneur : ""));
+    if (auto* cadre = qobject_cast<QGroupBox*>(widget->parentWidget())) {
+        QVERIFY2(InterieurDessine(*cadre).contains(widget->geometry()),
+                 qPrintable(QStringLiteral("%1 overlaps the lines of %2")
+                                .arg(widget->objectName(), cadre->objectName())));
+    }
+    const QString texte = QString::fromUtf8(design.texte);
+    if (auto* cadre = qobject_cast<QGroupBox*>(widget)) {
+        QCOMPARE(cadre->title(), texte);
+    } else if (auto* etiquette = qobject_cast<QLabel*>(widget)) {
+        QCOMPARE(etiquette->text(), texte);
+        QCOMPARE(etiquette->focusPolicy(), Qt::NoFocus);
+        // The text, wrapped as the label wraps it, is not cut off at the bottom of its box.
+        const QRect besoin = QFontMetrics(etiquette->font())
+                                 .boundingRect(QRect(0, 0, etiquette->width(), 10000),
+                                               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, texte);
+        QVERIFY2(besoin.height() <= etiquette->height() && besoin.width() <= etiquette->width(),
+                 qPrintable(QStringLiteral("%1 needs %2 x %3 px").arg(texte).arg(besoin.width()).arg(besoin.height())));
+    } else if (auto* bouton = qobject_cast<QPushButton*>(widget)) {
+        QCOMPARE(bouton->text(), texte);
+    }
+    const Police& police = design.police.famille ? design.police : PoliceFenetre;
+    QCOMPARE(widget->font().pixelSize(), PointsEnPixels(police.points));
+    QCOMPARE(widget->font().bold(), police.gras);
+    if (design.couleur != Couleur::Systeme) {
+        QCOMPARE(widget->palette().color(QPalette::WindowText),
+                 design.couleur == Couleur::Rouge ? QColor(255, 0, 0) : QColor(0, 0, 255));
+    }
+}
+
+void TestDisposition::resizingMovesNoControl()
+{
+    QList<QRect> avant;
+    const QList<QWidget*> controles = m_fenetre->findChildren<QWidget*>();
+    for (QWidget* widget : controles) {
+        avant << widget->geometry();
+    }
+    m_fenetre->resize(1200, 900);
+    QCoreApplication::processEvents();
+    for (qsizetype i = 0; i < controles.size(); ++i) {
+        QCOMPARE(controles[i]->geometry(), avant[i]);
+    }
+}
+
+void TestDisposition::everyControlHasTheBoxCaptionAndFontWorkedOutByHand_data()
+{
+    QTest::addColumn<bool>("about");
+    QTest::addColumn<int>("index");
+    for (const bool about : {false, true}) {
+        const std::span<const ControleAttendu> attendus = Attendus(about);
+        for (std::size_t i = 0; i < attendus.size(); ++i) {
+            QTest::addRow("%s/%s", about ? "About" : "Tavrune", attendus[i].nom)
+                << about << static_cast<int>(i);
+        }
+    }
+}
+
+void TestDisposition::everyControlHasTheBoxCaptionAndFontWorkedOutByHand()
+{
+    QFETCH(bool, about);
+    QFETCH(int, index);
+    const ControleAttendu& attendu = Attendus(about)[index];
+    QWidget* fenetre = about ? static_cast<QWidget*>(About::Afficher()) : m_fenetre.get();
+    QCOMPARE(fenetre->objectName(), about ? QStringLiteral("About") : QStringLiteral("Tavrune"));
+    // 10410 x 4890 and 8385 x 6135 twips.
+    QCOMPARE(fenetre->size(), about ? QSize(559, 409) : QSize(694, 326));
+    QCOMPARE(fenetre->windowTitle(),
+             about ? QStringLiteral("A Propos de Tavrune") : QStringLiteral("Tavrune"));
+
+    QWidget* widget = fenetre->findChild<QWidget*>(QString::fromUtf8(attendu.nom));
+    QVERIFY(widget);
+    QVERIFY2(widget->inherits(attendu.classe), widget->metaObject()->className());
+    QCOMPARE(widget->geometry(), attendu.boite);
+    const QWidget* conteneur = widget->parentWidget();
+    QCOMPARE(conteneur == fenetre ? QString() : conteneur->objectName(),
+             QString::fromUtf8(attendu.conteneur));
+    QCOMPARE(TexteMontre(*widget), QString::fromUtf8(attendu.texte));
+    if (auto* etiquette = qobject_cast<QLabel*>(widget)) {
+        // From the top-left corner of the box, wrapped at word boundaries within its width.
+        QCOMPARE(etiquette->alignment(), Qt::AlignLeft | Qt::AlignTop);
+        QCOMPARE(etiquette->wordWrap(), attendu.police.pixels != 0);
+    }
+    if (attendu.police.pixels == 0) {
+        return;
+    }
+    const QFont police = widget->font();
+    QCOMPARE(police.pixelSize(), attendu.police.pixels);
+    QCOMPARE(police.weight(), attendu.police.gras ? QFont::Bold : QFont::Normal);
+    QVERIFY(!police.italic() && !police.underline() && !police.strikeOut());
+    // The design's face, or the metric-compatible face that stands in for it.
+    const QString famille = QFontInfo(police).family();
+    QVERIFY2(famille == QLatin1String(attendu.police.face) ||
+                 famille == QLatin1String("Liberation Sans"),
+             qPrintable(famille));
+    const QColor couleur = attendu.couleur.isValid()
+                               ? attendu.couleur
+                               : QApplication::palette(widget).color(QPalette::WindowText);
+    QCOMPARE(widget->palette().color(QPalette::WindowText), couleur);
+}
+
+void TestDisposition::eachWindowHoldsTheDesignsControlsAndNoOthers()
+{
+    for (QWidget* fenetre :
+         {static_cast<QWidget*>(m_fenetre.get()), static_cast<QWidget*>(About::Afficher())}) {
+        QStringList construits;
+        for (const QWidget* widget : ControlesNommes(*fenetre)) {
+            construits << widget->objectName();
+        }
+        QStringList attendus;
+        for (const ControleAttendu& attendu : Attendus(fenetre != m_fenetre.get())) {
+            attendus << QString::fromUtf8(attendu.nom);
+        }
+        construits.sort();
+        attendus.sort();
+        QCOMPARE(construits, attendus);
+    }
+}
+
+void TestDisposition::noControlCoversALabelsText()
+{
+    for (QWidget* fenetre :
+         {static_cast<QWidget*>(m_fenetre.get()), static_cast<QWidget*>(About::Afficher())}) {
+        const QList<QWidget*> controles = ControlesNommes(*fenetre);
+        for (const QWidget* widget : controles) {
+            const auto* etiquette = qobject_cast<const QLabel*>(widget);
+            if (!etiquette || etiquette->text().isEmpty()) {
+                continue;
+            }
+            // The text as the label lays it out: from its top-left corner, wrapped in its width.
+            const QRect texte = QFontMetrics(etiquette->font())
+                                    .boundingRect(etiquette->contentsRect(),
+                                                  Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                                  etiquette->text())
+                                    .translated(etiquette->mapTo(fenetre, QPoint(0, 0)));
+            for (const QWidget* autre : controles) {
+                if (autre == widget || qobject_cast<const QGroupBox*>(autre)) {
+                    continue;
+                }
+                QVERIFY2(!BoiteDansFenetre(*autre).intersects(texte),
+                         qPrintable(QStringLiteral("%1 covers the text of %2 (%3 px from the left)")
+                                        .arg(autre->objectName(), widget->objectName())
+                                        .arg(texte.left())));
+            }
+        }
+    }
+}
+
+void TestDisposition::eachFramesTopLineRunsThroughItsCaption_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("Frame1") << "Frame1";
+    QTest::newRow("Frame2") << "Frame2";
+    QTest::newRow("Frame3") << "Frame3";
+}
+
+void TestDisposition::eachFramesTopLineRunsThroughItsCaption()
+{
+    QFETCH(QString, nom);
+    auto* cadre = controle<QGroupBox>(nom.toUtf8().constData());
+    const QImage image = Rendu(*cadre);
+    const QRgb fond = cadre->palette().color(QPalette::Window).rgb();
+    const auto encre = [&](int x, int y) { return image.pixel(x, y) != fond; };
+    // The top line, met going down the middle of the box.
+    const int milieu = image.width() / 2;
+    int ligne = 0;
+    while (ligne < image.height() / 2 && !encre(milieu, ligne)) {
+        ++ligne;
+    }
+    QVERIFY(ligne < image.height() / 2);
+    // The caption: whatever is drawn above that line, then its whole height.
+    int gauche = image.width();
+    int droite = -1;
+    int haut = ligne;
+    for (int y = 0; y < ligne; ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (encre(x, y)) {
+                gauche = std::min(gauche, x);
+                droite = std::max(droite, x);
+                haut = std::min(haut, y);
+            }
+        }
+    }
+    QVERIFY2(droite >= 0, "nothing is drawn above the top line");
+    int bas = -1;
+    for (int y = 0; y < image.height() / 2; ++y) {
+        for (int x = gauche; x <= droite; ++x) {
+            if (encre(x, y)) {
+                bas = y;
+            }
+        }
+    }
+    // The line meets the caption between its top and its bottom, near its middle...
+    QVERIFY2(haut < ligne && ligne < bas,
+             qPrintable(QStringLiteral("caption %1 to %2, line %3").arg(haut).arg(bas).arg(ligne)));
+    QVERIFY2(std::abs(2 * ligne - (haut + bas)) <= (bas - haut) / 2,
+             qPrintable(QStringLiteral("caption %1 to %2, line %3").arg(haut).arg(bas).arg(ligne)));
+    // ...and stops short of it on both sides, past the corner, so that the caption is read
+    // on the box's background.
+    QVERIFY(!encre(gauche - 1, ligne));
+    QVERIFY(!encre(droite + 1, ligne));
+    QVERIFY(encre(gauche - 4 * cadre->devicePixelRatioF(), ligne));
+    QVERIFY(encre(droite + 4 * cadre->devicePixelRatioF(), ligne));
+    QVERIFY(gauche > 2 * cadre->devicePixelRatioF());
+}
+
+QTEST_MAIN(TestDisposition)
+#include "test_disposition.moc"
