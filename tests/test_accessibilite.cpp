@@ -11,12 +11,15 @@
 #include <QHash>
 
 #include <algorithm>
-#include <cmath>
-#include <span>
 
 using namespace tavrune;
-using test::EssaiFenetre;
+using test::Attendu;
+using test::Attendus;
+using test::ControleAttendu;
 using test::ControlesNommes;
+using test::CycleTab;
+using test::EssaiFenetre;
+using test::MotsDuNom;
 
 class TestAccessibilite : public QObject, public EssaiFenetre
 {
@@ -26,49 +29,27 @@ private slots:
     void init() { ouvrir(); }
     void cleanup() { fermer(); }
 
-    void tabCyclesThroughTheDesignOrder();
     void tabCyclesThroughTheDesignOrderInBothInsuranceModes_data();
     void tabCyclesThroughTheDesignOrderInBothInsuranceModes();
     void everyControlHasAnAccessibleNameOfItsOwn();
 };
 
-void TestAccessibilite::tabCyclesThroughTheDesignOrder()
-{
-    const QStringList cycle{"Emprunt",  "Pret",      "Duree",    "Assucout", "Calculer",
-                            "Mens_HA",  "Cout_Interet", "Mens_Assu", "Coutotal", "Teff",
-                            "Assutext", "Multi",     "Command1", "Option1_2"};
-    QStringList parcours;
-    for (qsizetype i = 0; i < cycle.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        parcours << QApplication::focusWidget()->objectName();
-    }
-    QCOMPARE(parcours, cycle);
-}
-
 void TestAccessibilite::tabCyclesThroughTheDesignOrderInBothInsuranceModes_data()
 {
     QTest::addColumn<bool>("modeTaux");
-    QTest::addColumn<QStringList>("cycle");
-    // The radio group is one stop, on its selected button; the hidden field is no stop.
-    QTest::newRow("amount") << false
-                            << QStringList{"Option1_2", "Emprunt",  "Pret",     "Duree",
-                                           "Assucout",  "Calculer", "Mens_HA",  "Cout_Interet",
-                                           "Mens_Assu", "Coutotal", "Teff",     "Assutext",
-                                           "Multi",     "Command1", "Option1_2"};
-    QTest::newRow("rate") << true
-                          << QStringList{"Option1_1", "Emprunt",  "Pret",     "Duree",
-                                         "Assutaux",  "Calculer", "Mens_HA",  "Cout_Interet",
-                                         "Mens_Assu", "Coutotal", "Teff",     "Assutext",
-                                         "Multi",     "Command1", "Option1_1"};
+    QTest::newRow("amount") << false;
+    QTest::newRow("rate") << true;
 }
 
 void TestAccessibilite::tabCyclesThroughTheDesignOrderInBothInsuranceModes()
 {
     QFETCH(bool, modeTaux);
-    QFETCH(QStringList, cycle);
+    // In the mode at start, the cycle begins where the focus is when the window opens.
     if (modeTaux) {
         QTest::mouseClick(controle("Option1_1"), Qt::LeftButton);
     }
+    QStringList cycle = CycleTab(modeTaux);
+    cycle << cycle.first();
     QStringList parcours{QApplication::focusWidget()->objectName()};
     for (qsizetype i = 1; i < cycle.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -87,33 +68,20 @@ void TestAccessibilite::tabCyclesThroughTheDesignOrderInBothInsuranceModes()
 
 void TestAccessibilite::everyControlHasAnAccessibleNameOfItsOwn()
 {
-    // What each name must say: a field's, the words of the label on its row; a button's, its
-    // caption.
-    const QHash<QString, QStringList> mots{
-        {"Emprunt", {"Capital emprunté"}},
-        {"Pret", {"Taux annuel en %"}},
-        {"Duree", {"Durée de l'emprunt"}},
-        {"Multi", {"unité"}},
-        {"Calculer", {"Calculer !"}},
-        {"Command1", {"A Propos"}},
-        {"Option1_1", {"assurance", "taux"}},
-        {"Assutaux", {"assurance", "taux"}},
-        {"Option1_2", {"assurance", "montant"}},
-        {"Assucout", {"assurance", "montant"}},
-        {"Mens_HA", {"Mensualité hors assurance"}},
-        {"Cout_Interet", {"Coût total des intérêts versés"}},
-        {"Assutext", {"Assurance mensuelle"}},
-        {"Mens_Assu", {"Mensualité assurance inclue"}},
-        {"Coutotal", {"Coût total du crédit (hors frais de dossier)"}},
-        {"Teff", {"Taux effectif global (TEG) en % l'an"}},
-        {"CommandOK", {"OK"}},
-    };
-    for (QWidget* fenetre :
-         {static_cast<QWidget*>(m_fenetre.get()), static_cast<QWidget*>(About::Afficher())}) {
+    for (const bool about : {false, true}) {
+        QWidget* fenetre = about ? static_cast<QWidget*>(About::Afficher()) : m_fenetre.get();
         QStringList titres;
         for (const QGroupBox* cadre : fenetre->findChildren<QGroupBox*>()) {
             titres << cadre->title();
         }
+        // Every control that takes the focus, and no other, has a name that the table words.
+        QStringList nommes;
+        for (const ControleAttendu& attendu : Attendus(about)) {
+            if (!MotsDuNom(about, attendu).isEmpty()) {
+                nommes << QString::fromUtf8(attendu.nom);
+            }
+        }
+        QStringList lus;
         QHash<QString, QString> parNom;
         for (QWidget* widget : ControlesNommes(*fenetre)) {
             // The unselected radio button takes the focus too, though not by the tab key.
@@ -121,7 +89,9 @@ void TestAccessibilite::everyControlHasAnAccessibleNameOfItsOwn()
                 continue;
             }
             const QString nom = widget->objectName();
-            QVERIFY2(mots.contains(nom), qPrintable(nom));
+            lus << nom;
+            const QStringList mots = MotsDuNom(about, Attendu(about, nom.toUtf8().constData()));
+            QVERIFY2(!mots.isEmpty(), qPrintable(nom));
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
             QVERIFY(accessible);
             // On Linux Qt names a drop-down list by the entry it shows, and a screen reader
@@ -135,7 +105,7 @@ void TestAccessibilite::everyControlHasAnAccessibleNameOfItsOwn()
             QVERIFY2(!lu.isEmpty(), qPrintable(nom));
             QVERIFY2(!titres.contains(lu),
                      qPrintable(QStringLiteral("%1 reads as its group box: %2").arg(nom, lu)));
-            for (const QString& mot : mots.value(nom)) {
+            for (const QString& mot : mots) {
                 QVERIFY2(lu.contains(mot, Qt::CaseInsensitive),
                          qPrintable(QStringLiteral("%1 reads as %2").arg(nom, lu)));
             }
@@ -145,7 +115,9 @@ void TestAccessibilite::everyControlHasAnAccessibleNameOfItsOwn()
                     QStringLiteral("%1 and %2 both read as %3").arg(nom, parNom.value(lu), lu)));
             parNom.insert(lu, nom);
         }
-        QCOMPARE(parNom.size(), fenetre == m_fenetre.get() ? 16 : 1);
+        lus.sort();
+        nommes.sort();
+        QCOMPARE(lus, nommes);
     }
     // The address, which answers a click though it takes no focus, says what the click does.
     QAccessibleInterface* adresse = QAccessible::queryAccessibleInterface(

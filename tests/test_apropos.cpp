@@ -4,7 +4,6 @@
 // end, which waits for its last window. Offscreen, in a French locale, in the C locale and at
 // twice the density.
 
-#include "disposition.h"
 #include "fenetres_essais.h"
 
 #include <QClipboard>
@@ -23,8 +22,30 @@
 #include <span>
 
 using namespace tavrune;
+using test::Attendu;
+using test::Attendus;
 using test::EssaiFenetre;
 using test::Rendu;
+using test::Texte;
+
+namespace {
+
+/** The address that the About window shows. */
+QString Adresse()
+{
+    return Texte(Attendu(true, "Label5"));
+}
+
+/** What the box says when no mail program could be opened. */
+QString TexteMessagerie()
+{
+    return QStringLiteral("Aucune messagerie n'a pu être ouverte : écrivez à %1").arg(Adresse());
+}
+
+/** The banknote's picture at its natural size, in device-independent pixels. */
+const QSize TailleBillet(200, 197);
+
+} // namespace
 
 class TestApropos : public QObject, public EssaiFenetre
 {
@@ -58,10 +79,10 @@ void TestApropos::aProposKeepsOneAboutWindow()
     About* about = About::Ouverte();
     QVERIFY(about);
     QVERIFY(!about->parentWidget());
-    QCOMPARE(about->windowTitle(), QStringLiteral("A Propos de Tavrune"));
+    QCOMPARE(about->windowTitle(), Texte(Attendus(true)[0]));
     // The pictures come from the resources: the banknote at its natural size, and the icon.
     const QPixmap billet = about->findChild<QLabel*>(QStringLiteral("Picture1"))->pixmap();
-    QCOMPARE(billet.deviceIndependentSize().toSize(), QSize(200, 197));
+    QCOMPARE(billet.deviceIndependentSize().toSize(), TailleBillet);
     QVERIFY(!about->windowIcon().isNull());
     QVERIFY(!m_fenetre->windowIcon().pixmap(32, 32).isNull());
     // Modeless: the main window still takes input.
@@ -84,7 +105,7 @@ void TestApropos::aboutIsRebuiltAtItsDesignSizeAfterClosing()
         QVERIFY(!About::Ouverte());
         QTest::mouseClick(controle("Command1"), Qt::LeftButton);
         QVERIFY(About::Ouverte());
-        QCOMPARE(About::Ouverte()->size(), QSize(559, 409));
+        QCOMPARE(About::Ouverte()->size(), Attendus(true)[0].boite.size());
         About::Ouverte()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -94,7 +115,7 @@ void TestApropos::theIconPointerShowsOverTheAddressBoxOnly()
 {
     About* about = About::Afficher();
     auto* adresse = about->findChild<QLabel*>(QStringLiteral("Label5"));
-    QCOMPARE(adresse->text(), QStringLiteral("tavrune@example.org"));
+    QCOMPARE(adresse->text(), Adresse());
     QCOMPARE(adresse->cursor().shape(), Qt::BitmapCursor);
     QCOMPARE(about->cursor().shape(), Qt::ArrowCursor);
 }
@@ -169,7 +190,7 @@ void TestApropos::theAddressOpensThroughXdgOpenAndSaysWhenNothingOpens()
     QTest::mouseClick(adresse, Qt::LeftButton, {},
                       QPoint(adresse->width() - 3, adresse->height() / 2));
     if (statut >= 0) {
-        QTRY_COMPARE(lire("liens"), QStringLiteral("mailto:tavrune@example.org\n"));
+        QTRY_COMPARE(lire("liens"), QStringLiteral("mailto:%1\n").arg(Adresse()));
         QVERIFY(!QFile::exists(chemin + QStringLiteral("/fini")));
         QVERIFY(boites().isEmpty());
         QVERIFY(about->isVisible());
@@ -196,9 +217,7 @@ void TestApropos::theAddressOpensThroughXdgOpenAndSaysWhenNothingOpens()
     QVERIFY(boite->isVisible());
     QCOMPARE(boite->windowModality(), Qt::WindowModal);
     QCOMPARE(boite->icon(), QMessageBox::Information);
-    QCOMPARE(
-        boite->text(),
-        QStringLiteral("Aucune messagerie n'a pu être ouverte : écrivez à tavrune@example.org"));
+    QCOMPARE(boite->text(), TexteMessagerie());
     QVERIFY(boite->textInteractionFlags() & Qt::TextSelectableByMouse);
     if (boiteSur == QLatin1String("About")) {
         // Modal to the About window only: the main window still takes input.
@@ -243,13 +262,12 @@ void TestApropos::theMailBoxTextIsSelectableByMouseAndByKeyboard()
     QVERIFY(QTest::qWaitForWindowExposed(boite));
     QLabel* texte = nullptr;
     for (QLabel* etiquette : boite->findChildren<QLabel*>()) {
-        if (etiquette->text().contains(QString::fromUtf8(AdresseContact))) {
+        if (etiquette->text().contains(Adresse())) {
             texte = etiquette;
         }
     }
     QVERIFY(texte);
-    const QString attendu =
-        QStringLiteral("Aucune messagerie n'a pu être ouverte : écrivez à tavrune@example.org");
+    const QString attendu = TexteMessagerie();
     QCOMPARE(texte->text(), attendu);
     // A click puts the text cursor into the text; from there the keyboard selects, then
     // copies.
@@ -282,8 +300,8 @@ void TestApropos::thePictureIsAtItsNaturalSizeAndTwiceItsPixelsOnlyAtTwiceTheDen
     const qreal densite = about->devicePixelRatioF();
     const bool dense = densite > 1;
     const QPixmap billet = image->pixmap();
-    QCOMPARE(billet.deviceIndependentSize().toSize(), QSize(200, 197));
-    QCOMPARE(billet.size(), dense ? QSize(400, 394) : QSize(200, 197));
+    QCOMPARE(billet.deviceIndependentSize().toSize(), TailleBillet);
+    QCOMPARE(billet.size(), TailleBillet * (dense ? 2 : 1));
     // Drawn unscaled from the top-left corner: a strip of the window-background colour one
     // pixel wide on the right and four high at the bottom.
     const QImage rendu = Rendu(*image).convertToFormat(QImage::Format_ARGB32);
@@ -297,7 +315,7 @@ void TestApropos::thePictureIsAtItsNaturalSizeAndTwiceItsPixelsOnlyAtTwiceTheDen
             differents += rendu.pixel(x, y) != voulu;
         }
     }
-    QCOMPARE(rendu.size(), QSize(201, 201) * densite);
+    QCOMPARE(rendu.size(), Attendu(true, "Picture1").boite.size() * densite);
     QCOMPARE(differents, 0);
 }
 

@@ -4,7 +4,6 @@
 // frame's top line through its caption, and nothing moved by a resize. Offscreen, in a French
 // locale, in the C locale and at twice the density.
 
-#include "disposition.h"
 #include "fenetres_essais.h"
 
 #include <QComboBox>
@@ -19,11 +18,12 @@
 #include <span>
 
 using namespace tavrune;
-using test::EssaiFenetre;
-using test::ControleAttendu;
 using test::Attendus;
+using test::ControleAttendu;
 using test::ControlesNommes;
+using test::EssaiFenetre;
 using test::Rendu;
+using test::Texte;
 
 namespace {
 
@@ -100,102 +100,14 @@ private slots:
     void init() { ouvrir(); }
     void cleanup() { fermer(); }
 
-    void everyControlSitsWhereTheDesignPutsIt_data();
-    void everyControlSitsWhereTheDesignPutsIt();
-    void resizingMovesNoControl();
     void everyControlHasTheBoxCaptionAndFontWorkedOutByHand_data();
     void everyControlHasTheBoxCaptionAndFontWorkedOutByHand();
+    void resizingMovesNoControl();
     void eachWindowHoldsTheDesignsControlsAndNoOthers();
     void noControlCoversALabelsText();
     void eachFramesTopLineRunsThroughItsCaption_data();
     void eachFramesTopLineRunsThroughItsCaption();
 };
-
-void TestDisposition::everyControlSitsWhereTheDesignPutsIt_data()
-{
-    QTest::addColumn<bool>("about");
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QRect>("boite");
-    // A few boxes in pixels, worked out by hand from the design's twips at 15 to a pixel.
-    const QHash<QString, QRect> boites{
-        {"Tavrune/Frame1", {16, 16, 657, 289}},  {"Tavrune/Emprunt", {152, 37, 113, 21}},
-        {"Tavrune/Multi", {208, 100, 73, 21}},   {"Tavrune/Calculer", {320, 24, 169, 41}},
-        {"Tavrune/Option1_2", {104, 88, 17, 17}}, {"Tavrune/Frame3", {320, 72, 321, 201}},
-        {"Tavrune/Teff", {208, 167, 105, 19}},   {"About/Picture1", {8, 8, 201, 201}},
-        {"About/Label5", {120, 272, 289, 33}},   {"About/CommandOK", {368, 352, 153, 49}},
-    };
-    for (std::size_t i = 0; i < std::size(ControlesTavrune); ++i) {
-        const QString nom = QStringLiteral("Tavrune/") + QString::fromUtf8(ControlesTavrune[i].nom);
-        QTest::newRow(qPrintable(nom)) << false << static_cast<int>(i) << boites.value(nom);
-    }
-    for (std::size_t i = 0; i < std::size(ControlesAbout); ++i) {
-        const QString nom = QStringLiteral("About/") + QString::fromUtf8(ControlesAbout[i].nom);
-        QTest::newRow(qPrintable(nom)) << true << static_cast<int>(i) << boites.value(nom);
-    }
-}
-
-void TestDisposition::everyControlSitsWhereTheDesignPutsIt()
-{
-    QFETCH(bool, about);
-    QFETCH(int, index);
-    QFETCH(QRect, boite);
-    QWidget* fenetre = about ? static_cast<QWidget*>(About::Afficher()) : m_fenetre.get();
-    const Controle& design = (about ? std::span<const Controle>(ControlesAbout)
-                                    : std::span<const Controle>(ControlesTavrune))[index];
-    QCOMPARE(fenetre->size(), about ? QSize(559, 409) : QSize(694, 326));
-
-    auto* widget = fenetre->findChild<QWidget*>(QString::fromUtf8(design.nom));
-    QVERIFY(widget);
-    if (!boite.isNull()) {
-        QCOMPARE(widget->geometry(), boite);
-    }
-    QCOMPARE(widget->geometry(), QRect(EnPixels(design.gauche), EnPixels(design.haut),
-                                       EnPixels(design.largeur), EnPixels(design.hauteur)));
-    const QWidget* conteneur = widget->parentWidget();
-    QCOMPARE(conteneur == fenetre ? QString() : conteneur->objectName(),
-             QString::fromUtf8(design.conteneur ? design.conteneur : ""));
-    if (auto* cadre = qobject_cast<QGroupBox*>(widget->parentWidget())) {
-        QVERIFY2(InterieurDessine(*cadre).contains(widget->geometry()),
-                 qPrintable(QStringLiteral("%1 overlaps the lines of %2")
-                                .arg(widget->objectName(), cadre->objectName())));
-    }
-    const QString texte = QString::fromUtf8(design.texte);
-    if (auto* cadre = qobject_cast<QGroupBox*>(widget)) {
-        QCOMPARE(cadre->title(), texte);
-    } else if (auto* etiquette = qobject_cast<QLabel*>(widget)) {
-        QCOMPARE(etiquette->text(), texte);
-        QCOMPARE(etiquette->focusPolicy(), Qt::NoFocus);
-        // The text, wrapped as the label wraps it, is not cut off at the bottom of its box.
-        const QRect besoin = QFontMetrics(etiquette->font())
-                                 .boundingRect(QRect(0, 0, etiquette->width(), 10000),
-                                               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, texte);
-        QVERIFY2(besoin.height() <= etiquette->height() && besoin.width() <= etiquette->width(),
-                 qPrintable(QStringLiteral("%1 needs %2 x %3 px").arg(texte).arg(besoin.width()).arg(besoin.height())));
-    } else if (auto* bouton = qobject_cast<QPushButton*>(widget)) {
-        QCOMPARE(bouton->text(), texte);
-    }
-    const Police& police = design.police.famille ? design.police : PoliceFenetre;
-    QCOMPARE(widget->font().pixelSize(), PointsEnPixels(police.points));
-    QCOMPARE(widget->font().bold(), police.gras);
-    if (design.couleur != Couleur::Systeme) {
-        QCOMPARE(widget->palette().color(QPalette::WindowText),
-                 design.couleur == Couleur::Rouge ? QColor(255, 0, 0) : QColor(0, 0, 255));
-    }
-}
-
-void TestDisposition::resizingMovesNoControl()
-{
-    QList<QRect> avant;
-    const QList<QWidget*> controles = m_fenetre->findChildren<QWidget*>();
-    for (QWidget* widget : controles) {
-        avant << widget->geometry();
-    }
-    m_fenetre->resize(1200, 900);
-    QCoreApplication::processEvents();
-    for (qsizetype i = 0; i < controles.size(); ++i) {
-        QCOMPARE(controles[i]->geometry(), avant[i]);
-    }
-}
 
 void TestDisposition::everyControlHasTheBoxCaptionAndFontWorkedOutByHand_data()
 {
@@ -204,8 +116,12 @@ void TestDisposition::everyControlHasTheBoxCaptionAndFontWorkedOutByHand_data()
     for (const bool about : {false, true}) {
         const std::span<const ControleAttendu> attendus = Attendus(about);
         for (std::size_t i = 0; i < attendus.size(); ++i) {
-            QTest::addRow("%s/%s", about ? "About" : "Tavrune", attendus[i].nom)
-                << about << static_cast<int>(i);
+            if (attendus[i].conteneur) {
+                QTest::addRow("%s/%s", attendus[0].nom, attendus[i].nom)
+                    << about << static_cast<int>(i);
+            } else {
+                QTest::addRow("%s", attendus[i].nom) << about << static_cast<int>(i);
+            }
         }
     }
 }
@@ -216,27 +132,44 @@ void TestDisposition::everyControlHasTheBoxCaptionAndFontWorkedOutByHand()
     QFETCH(int, index);
     const ControleAttendu& attendu = Attendus(about)[index];
     QWidget* fenetre = about ? static_cast<QWidget*>(About::Afficher()) : m_fenetre.get();
-    QCOMPARE(fenetre->objectName(), about ? QStringLiteral("About") : QStringLiteral("Tavrune"));
-    // 10410 x 4890 and 8385 x 6135 twips.
-    QCOMPARE(fenetre->size(), about ? QSize(559, 409) : QSize(694, 326));
-    QCOMPARE(fenetre->windowTitle(),
-             about ? QStringLiteral("A Propos de Tavrune") : QStringLiteral("Tavrune"));
+    const QString texte = Texte(attendu);
 
-    QWidget* widget = fenetre->findChild<QWidget*>(QString::fromUtf8(attendu.nom));
+    QWidget* widget =
+        attendu.conteneur ? fenetre->findChild<QWidget*>(QString::fromUtf8(attendu.nom)) : fenetre;
     QVERIFY(widget);
+    QCOMPARE(widget->objectName(), QString::fromUtf8(attendu.nom));
     QVERIFY2(widget->inherits(attendu.classe), widget->metaObject()->className());
-    QCOMPARE(widget->geometry(), attendu.boite);
-    const QWidget* conteneur = widget->parentWidget();
-    QCOMPARE(conteneur == fenetre ? QString() : conteneur->objectName(),
-             QString::fromUtf8(attendu.conteneur));
-    QCOMPARE(TexteMontre(*widget), QString::fromUtf8(attendu.texte));
+    if (!attendu.conteneur) {
+        // The window itself: its client area and its caption.
+        QCOMPARE(widget->size(), attendu.boite.size());
+        QCOMPARE(widget->windowTitle(), texte);
+    } else {
+        QCOMPARE(widget->geometry(), attendu.boite);
+        const QWidget* conteneur = widget->parentWidget();
+        QCOMPARE(conteneur == fenetre ? QString() : conteneur->objectName(),
+                 QString::fromUtf8(attendu.conteneur));
+        if (auto* cadre = qobject_cast<QGroupBox*>(widget->parentWidget())) {
+            QVERIFY2(InterieurDessine(*cadre).contains(widget->geometry()),
+                     qPrintable(QStringLiteral("%1 overlaps the lines of %2")
+                                    .arg(widget->objectName(), cadre->objectName())));
+        }
+        QCOMPARE(TexteMontre(*widget), texte);
+    }
     if (auto* etiquette = qobject_cast<QLabel*>(widget)) {
         // From the top-left corner of the box, wrapped at word boundaries within its width.
         QCOMPARE(etiquette->alignment(), Qt::AlignLeft | Qt::AlignTop);
-        QCOMPARE(etiquette->wordWrap(), attendu.police.pixels != 0);
-    }
-    if (attendu.police.pixels == 0) {
-        return;
+        QCOMPARE(etiquette->wordWrap(), !texte.isEmpty());
+        QCOMPARE(etiquette->focusPolicy(), Qt::NoFocus);
+        // The text, wrapped as the label wraps it, is not cut off at the bottom of its box.
+        const QRect besoin =
+            QFontMetrics(etiquette->font())
+                .boundingRect(QRect(0, 0, etiquette->width(), 10000),
+                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, texte);
+        QVERIFY2(besoin.height() <= etiquette->height() && besoin.width() <= etiquette->width(),
+                 qPrintable(QStringLiteral("%1 needs %2 x %3 px")
+                                .arg(texte)
+                                .arg(besoin.width())
+                                .arg(besoin.height())));
     }
     const QFont police = widget->font();
     QCOMPARE(police.pixelSize(), attendu.police.pixels);
@@ -253,17 +186,33 @@ void TestDisposition::everyControlHasTheBoxCaptionAndFontWorkedOutByHand()
     QCOMPARE(widget->palette().color(QPalette::WindowText), couleur);
 }
 
+void TestDisposition::resizingMovesNoControl()
+{
+    QList<QRect> avant;
+    const QList<QWidget*> controles = m_fenetre->findChildren<QWidget*>();
+    for (QWidget* widget : controles) {
+        avant << widget->geometry();
+    }
+    m_fenetre->resize(1200, 900);
+    QCoreApplication::processEvents();
+    for (qsizetype i = 0; i < controles.size(); ++i) {
+        QCOMPARE(controles[i]->geometry(), avant[i]);
+    }
+}
+
 void TestDisposition::eachWindowHoldsTheDesignsControlsAndNoOthers()
 {
-    for (QWidget* fenetre :
-         {static_cast<QWidget*>(m_fenetre.get()), static_cast<QWidget*>(About::Afficher())}) {
+    for (const bool about : {false, true}) {
+        QWidget* fenetre = about ? static_cast<QWidget*>(About::Afficher()) : m_fenetre.get();
         QStringList construits;
         for (const QWidget* widget : ControlesNommes(*fenetre)) {
             construits << widget->objectName();
         }
         QStringList attendus;
-        for (const ControleAttendu& attendu : Attendus(fenetre != m_fenetre.get())) {
-            attendus << QString::fromUtf8(attendu.nom);
+        for (const ControleAttendu& attendu : Attendus(about)) {
+            if (attendu.conteneur) {
+                attendus << QString::fromUtf8(attendu.nom);
+            }
         }
         construits.sort();
         attendus.sort();
@@ -303,9 +252,11 @@ void TestDisposition::noControlCoversALabelsText()
 void TestDisposition::eachFramesTopLineRunsThroughItsCaption_data()
 {
     QTest::addColumn<QString>("nom");
-    QTest::newRow("Frame1") << "Frame1";
-    QTest::newRow("Frame2") << "Frame2";
-    QTest::newRow("Frame3") << "Frame3";
+    for (const ControleAttendu& attendu : Attendus(false)) {
+        if (qstrcmp(attendu.classe, "QGroupBox") == 0) {
+            QTest::newRow(attendu.nom) << QString::fromUtf8(attendu.nom);
+        }
+    }
 }
 
 void TestDisposition::eachFramesTopLineRunsThroughItsCaption()

@@ -24,7 +24,9 @@
 #include <span>
 
 using namespace tavrune;
+using test::Attendu;
 using test::EssaiFenetre;
+using test::Texte;
 
 class TestSaisies : public QObject, public EssaiFenetre
 {
@@ -143,7 +145,8 @@ void TestSaisies::resultFieldsAreReadOnlyButSelectableAndRead()
     // A screen reader reads the field by its name and its figure.
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(teff);
     QVERIFY(accessible);
-    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Taux effectif global (TEG) en % l'an"));
+    QCOMPARE(accessible->text(QAccessible::Name),
+             Texte(Attendu(false, Attendu(false, "Teff").nommePar)));
     QCOMPARE(accessible->text(QAccessible::Value), figure);
 }
 
@@ -240,12 +243,10 @@ void TestSaisies::calculerShowsTheSixResults_data()
     QTest::addColumn<bool>("modeTaux");
     QTest::addColumn<QString>("assurance");
     QTest::addColumn<QStringList>("textes");
-    QTest::newRow("amount") << false << "30"
-                            << QStringList{"579,960",   "39 190,332", "30,000",
-                                           "609,960",   "46 390,332", "4,0754"};
-    QTest::newRow("rate") << true << "0.36"
-                          << QStringList{"579,960", "39 190,332", "18,669",
-                                         "598,629", "43 670,898", "3,8600"};
+    QTest::newRow("amount") << false << "30" << QStringList{"579,960", "39 190,332", "30,000",
+                                                            "609,960", "46 390,332", "4,0754"};
+    QTest::newRow("rate") << true << "0.36" << QStringList{"579,960", "39 190,332", "18,669",
+                                                           "598,629", "43 670,898", "3,8600"};
 }
 
 void TestSaisies::calculerShowsTheSixResults()

@@ -3,9 +3,9 @@
 // pictures they paint, and back under a light one, the design's colours and the style's own radio
 // buttons. Offscreen, in a French locale, in the C locale and at twice the density.
 
-#include "disposition.h"
 #include "fenetres_essais.h"
 
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHash>
@@ -19,7 +19,10 @@
 #include <span>
 
 using namespace tavrune;
+using test::Attendus;
+using test::ControleAttendu;
 using test::EssaiFenetre;
+using test::Texte;
 
 namespace {
 
@@ -130,7 +133,7 @@ void TestThemes::everyTextAndRadioCircleStandsOutUnderADarkTheme()
     About* about = About::Afficher();
 
     QStringList echecs;
-    const auto verifier = [&](QWidget& fenetre, std::span<const Controle> table) {
+    const auto verifier = [&](QWidget& fenetre, bool about) {
         const qreal densite = fenetre.devicePixelRatioF();
         const QImage image = fenetre.grab().toImage();
         const auto enPixels = [&](QWidget* widget, QRect r) {
@@ -138,45 +141,25 @@ void TestThemes::everyTextAndRadioCircleStandsOutUnderADarkTheme()
             return QRect((QPointF(dansFenetre.topLeft()) * densite).toPoint(),
                          (QSizeF(dansFenetre.size()) * densite).toSize());
         };
-        for (const Controle& design : table) {
-            auto* widget = fenetre.findChild<QWidget*>(QString::fromUtf8(design.nom));
+        for (const ControleAttendu& attendu : Attendus(about)) {
+            // The window's own row: its face is measured behind each control.
+            if (!attendu.conteneur) {
+                continue;
+            }
+            auto* widget = fenetre.findChild<QWidget*>(QString::fromUtf8(attendu.nom));
             QVERIFY(widget);
             if (!widget->isVisible()) {
                 continue;
             }
             QRect region;
             double seuil = 4.5;
-            switch (design.genre) {
-            case Genre::Cadre: {
+            if (auto* cadre = qobject_cast<QGroupBox*>(widget)) {
                 // The caption, on the top line of the frame.
                 const QFontMetrics mesures(widget->font());
-                const auto* cadre = static_cast<QGroupBox*>(widget);
                 region =
                     QRect(8, 0, mesures.horizontalAdvance(cadre->title()) + 4, mesures.height());
-                break;
-            }
-            case Genre::Etiquette:
-            case Genre::Lien:
-                // Where the text lies, clear of a field that overlaps the label's box.
-                region = QFontMetrics(widget->font())
-                             .boundingRect(widget->rect(),
-                                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                                           QString::fromUtf8(design.texte)) &
-                         widget->rect();
-                break;
-            case Genre::Champ:
-            case Genre::Resultat:
-                region = widget->rect().adjusted(3, 3, -3, -3);
-                break;
-            case Genre::Bouton:
-                region = widget->rect().adjusted(5, 5, -5, -5);
-                break;
-            case Genre::Liste:
-                region = widget->rect().adjusted(3, 3, -widget->height(), -3);
-                break;
-            case Genre::Option: {
+            } else if (auto* option = qobject_cast<QRadioButton*>(widget)) {
                 // The ring of the circle, against the face around the button.
-                auto* option = static_cast<QRadioButton*>(widget);
                 QStyleOptionButton style;
                 style.initFrom(option);
                 const QRect cercle = option->style()->subElementRect(
@@ -197,24 +180,42 @@ void TestThemes::everyTextAndRadioCircleStandsOutUnderADarkTheme()
                 }
                 if (meilleur < 3) {
                     echecs << QStringLiteral("%1/%2 circle %3:1")
-                                  .arg(fenetre.objectName(), design.nom)
+                                  .arg(fenetre.objectName(), attendu.nom)
                                   .arg(meilleur, 0, 'f', 2);
                 }
                 continue;
-            }
-            case Genre::Image:
+            } else if (qobject_cast<QLabel*>(widget)) {
+                // The picture shows no text.
+                if (Texte(attendu).isEmpty()) {
+                    continue;
+                }
+                // Where the text lies, clear of a field that overlaps the label's box.
+                region = QFontMetrics(widget->font())
+                             .boundingRect(widget->rect(),
+                                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                           Texte(attendu)) &
+                         widget->rect();
+            } else if (qobject_cast<QLineEdit*>(widget)) {
+                region = widget->rect().adjusted(3, 3, -3, -3);
+            } else if (qobject_cast<QPushButton*>(widget)) {
+                region = widget->rect().adjusted(5, 5, -5, -5);
+            } else if (qobject_cast<QComboBox*>(widget)) {
+                region = widget->rect().adjusted(3, 3, -widget->height(), -3);
+            } else {
+                echecs << QStringLiteral("%1/%2 is of no kind measured here")
+                              .arg(fenetre.objectName(), attendu.nom);
                 continue;
             }
             const Mesure mesure = MesurerRegion(image, enPixels(widget, region));
             if (mesure.contraste < seuil) {
                 echecs << QStringLiteral("%1/%2 %3 on %4, %5:1")
-                              .arg(fenetre.objectName(), design.nom, QColor(mesure.trace).name(),
+                              .arg(fenetre.objectName(), attendu.nom, QColor(mesure.trace).name(),
                                    QColor(mesure.fond).name())
                               .arg(mesure.contraste, 0, 'f', 2);
             }
         }
     };
-    verifier(*m_fenetre, ControlesTavrune);
+    verifier(*m_fenetre, false);
     // The other insurance field, in the other mode, with the keyboard's focus on the radio
     // group, which the style marks on the circle.
     QTest::mouseClick(controle("Option1_1"), Qt::LeftButton);
@@ -224,8 +225,8 @@ void TestThemes::everyTextAndRadioCircleStandsOutUnderADarkTheme()
     controle("Command1")->setFocus();
     QTest::keyClick(controle("Command1"), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), controle("Option1_1"));
-    verifier(*m_fenetre, ControlesTavrune);
-    verifier(*about, ControlesAbout);
+    verifier(*m_fenetre, false);
+    verifier(*about, true);
     QVERIFY2(echecs.isEmpty(), qPrintable(echecs.join(QStringLiteral("; "))));
 
     // Back on a light theme, the design's colours come back exactly: the pure red and blue are
@@ -233,16 +234,18 @@ void TestThemes::everyTextAndRadioCircleStandsOutUnderADarkTheme()
     QApplication::setPalette(claire);
     QCoreApplication::processEvents();
     const QImage image = about->grab().toImage();
-    for (const char* nom : {"Label1", "Label3", "Label5", "Label6"}) {
+    for (const ControleAttendu& attendu : Attendus(true)) {
+        if (!attendu.couleur.isValid()) {
+            continue;
+        }
+        const char* nom = attendu.nom;
         auto* etiquette = about->findChild<QLabel*>(QString::fromUtf8(nom));
         const QRect texte =
             QFontMetrics(etiquette->font())
                 .boundingRect(etiquette->rect(), Qt::AlignLeft | Qt::AlignTop, etiquette->text());
         const QRect region(etiquette->mapTo(about, texte.topLeft()) * about->devicePixelRatioF(),
                            texte.size() * about->devicePixelRatioF());
-        const QRgb attendue = qstrcmp(nom, "Label3") == 0 || qstrcmp(nom, "Label6") == 0
-                                  ? qRgb(0, 0, 255)
-                                  : qRgb(255, 0, 0);
+        const QRgb attendue = attendu.couleur.rgb();
         // The cores of the glyphs, wholly covered, show the colour itself.
         int pleins = 0;
         for (int y = region.top(); y <= region.bottom(); ++y) {
