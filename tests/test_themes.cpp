@@ -217,13 +217,22 @@ void TestThemes::everyTextAndRadioCircleStandsOutUnderADarkTheme()
     };
     verifier(*m_fenetre, false);
     // The other insurance field, in the other mode, with the keyboard's focus on the radio
-    // group, which the style marks on the circle.
+    // group, which the style marks on the circle: its selected button, left and reached again by
+    // the tab key.
     QTest::mouseClick(controle("Option1_1"), Qt::LeftButton);
     saisir("Assutaux", QStringLiteral("0.36"));
     calculer();
     QVERIFY(!resultatsVides());
-    controle("Command1")->setFocus();
-    QTest::keyClick(controle("Command1"), Qt::Key_Tab);
+    QRadioButton* choisi = nullptr;
+    for (QRadioButton* option : controle("Frame2")->findChildren<QRadioButton*>()) {
+        if (option->isChecked()) {
+            choisi = option;
+        }
+    }
+    QVERIFY(choisi);
+    choisi->setFocus();
+    QTest::keyClick(choisi, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), controle("Option1_1"));
     verifier(*m_fenetre, false);
     verifier(*about, true);
