@@ -283,7 +283,12 @@ void TestSaisies::aFailedCalculationLeavesTheFieldsEmptyAndSaysWhy()
     QVERIFY(boite);
     QVERIFY(boite->isVisible());
     QCOMPARE(boite->icon(), QMessageBox::Warning);
-    QCOMPARE(boite->text(), QStringLiteral("Calcul impossible : la durée de l'emprunt est nulle."));
+    // The worksheet's own test holds each cause's text; here the box shows its cause's.
+    QCOMPARE(m_fenetre->Feuille().Echec(), EchecCalcul::DureeNulle);
+    const std::string_view message = MessageEchec(EchecCalcul::DureeNulle);
+    QVERIFY(!message.empty());
+    QCOMPARE(boite->text(),
+             QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
     boite->close();
 }
 
