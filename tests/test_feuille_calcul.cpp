@@ -125,7 +125,7 @@ class CalculResultatsTest : public testing::TestWithParam<CasResultats>
 {
 };
 
-TEST_P(CalculResultatsTest, WritesTheSixTextsInOrder)
+TEST_P(CalculResultatsTest, WritesEachResultInTheFieldsOrder)
 {
     Calcul calcul(GetParam().pret);
     ASSERT_EQ(calcul.Lancer(), EchecCalcul::Aucun);

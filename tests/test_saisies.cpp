@@ -44,8 +44,8 @@ private slots:
     void arrowKeysSwitchTheInsuranceModeToo();
     void everyWayOfChangingTheUnitIsAPick_data();
     void everyWayOfChangingTheUnitIsAPick();
-    void calculerShowsTheSixResults_data();
-    void calculerShowsTheSixResults();
+    void calculerShowsTheResultsInTheirFields_data();
+    void calculerShowsTheResultsInTheirFields();
     void aFailedCalculationLeavesTheFieldsEmptyAndSaysWhy();
     void aFieldsContextMenuSpeaksTheLocalesLanguage_data();
     void aFieldsContextMenuSpeaksTheLocalesLanguage();
@@ -238,7 +238,7 @@ void TestSaisies::everyWayOfChangingTheUnitIsAPick()
     QVERIFY(resultatsVides());
 }
 
-void TestSaisies::calculerShowsTheSixResults_data()
+void TestSaisies::calculerShowsTheResultsInTheirFields_data()
 {
     QTest::addColumn<bool>("modeTaux");
     QTest::addColumn<QString>("assurance");
@@ -249,7 +249,7 @@ void TestSaisies::calculerShowsTheSixResults_data()
                                                            "598,629", "43 670,898", "3,8600"};
 }
 
-void TestSaisies::calculerShowsTheSixResults()
+void TestSaisies::calculerShowsTheResultsInTheirFields()
 {
     QFETCH(bool, modeTaux);
     QFETCH(QString, assurance);
