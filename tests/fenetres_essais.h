@@ -277,7 +277,7 @@ protected:
     }
     void saisir(const char* nom, const QString& texte) { QTest::keyClicks(controle(nom), texte); }
     /** Types a loan of 100000 at 3.5 % over 20 years, with this insurance in the mode shown. */
-    void saisirPret(const QString& assurance)
+    void saisirPretType(const QString& assurance)
     {
         saisir("Emprunt", QStringLiteral("100000"));
         saisir("Pret", QStringLiteral("3.5"));

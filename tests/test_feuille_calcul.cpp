@@ -77,7 +77,7 @@ TEST(ChoisirUnite, TakesOnlyTheExactTextOfAUnit)
 TEST(FeuilleCalcul, CountsTheInstalmentsWhateverOrderTheDurationAndUnitCameIn)
 {
     test::SaisiesScriptees saisies;
-    saisies.pret = "3.5";
+    saisies.taux = "3.5";
     FeuilleCalcul uniteDabord(saisies, ",");
     uniteDabord.ChoisirUnite("mois");
     uniteDabord.SaisirDuree("18");
@@ -97,7 +97,7 @@ TEST(FeuilleCalcul, ReadsTheRateAndInsuranceOnlyWhenTheCalculationRuns)
     const VariablesFeuille avant = calcul.v();
     const int lectures = calcul.saisies.lecturesTextes;
 
-    calcul.saisies.pret = "9";
+    calcul.saisies.taux = "9";
     calcul.saisies.assucout = "99";
     calcul.saisies.option = 1;
     EXPECT_EQ(calcul.saisies.lecturesTextes, lectures);
@@ -254,7 +254,7 @@ TEST(CalculAssurance, ReadsTheLoansRateAgain)
     // 4 % is 625.117 a month, 45.158 above the payment at 3.5 %.
     Calcul calcul(AvecAssurance(PretType, 1, "0.36"));
     calcul.feuille.CalculMensHA();
-    calcul.saisies.pret = "4";
+    calcul.saisies.taux = "4";
     calcul.feuille.CalculAssurance();
     EXPECT_EQ(calcul.v().TauxAnnuel, 4);
     EXPECT_NEAR(calcul.v().TauxMensuel, 0.0036333333333333333, 1e-18);

@@ -100,7 +100,7 @@ void TestSaisies::inputEventsFeedTheWorksheetAndEmptyTheResults()
     if (modeTaux) {
         QTest::mouseClick(controle("Option1_1"), Qt::LeftButton);
     }
-    saisirPret(modeTaux ? QStringLiteral("0.36") : QStringLiteral("30"));
+    saisirPretType(modeTaux ? QStringLiteral("0.36") : QStringLiteral("30"));
     calculer();
     QVERIFY(!resultatsVides());
     const VariablesFeuille avant = m_fenetre->Feuille().Variables();
@@ -125,7 +125,7 @@ void TestSaisies::inputEventsFeedTheWorksheetAndEmptyTheResults()
 
 void TestSaisies::resultFieldsAreReadOnlyButSelectableAndRead()
 {
-    saisirPret(QStringLiteral("30"));
+    saisirPretType(QStringLiteral("30"));
     calculer();
     const QStringList textes = textesResultats();
     auto* teff = controle<QLineEdit>("Teff");
@@ -152,7 +152,7 @@ void TestSaisies::resultFieldsAreReadOnlyButSelectableAndRead()
 
 void TestSaisies::switchingTheInsuranceModeKeepsTheHiddenFieldsText()
 {
-    saisirPret(QStringLiteral("30"));
+    saisirPretType(QStringLiteral("30"));
     calculer();
     QTest::mouseClick(controle("Option1_1"), Qt::LeftButton);
     QVERIFY(controle<QRadioButton>("Option1_1")->isChecked());
@@ -171,7 +171,7 @@ void TestSaisies::switchingTheInsuranceModeKeepsTheHiddenFieldsText()
 
 void TestSaisies::arrowKeysSwitchTheInsuranceModeToo()
 {
-    saisirPret(QStringLiteral("30"));
+    saisirPretType(QStringLiteral("30"));
     calculer();
     controle("Option1_2")->setFocus();
     QTest::keyClick(controle("Option1_2"), Qt::Key_Up);
@@ -194,7 +194,7 @@ void TestSaisies::everyWayOfChangingTheUnitIsAPick_data()
 void TestSaisies::everyWayOfChangingTheUnitIsAPick()
 {
     QFETCH(QString, geste);
-    saisirPret(QStringLiteral("30"));
+    saisirPretType(QStringLiteral("30"));
     calculer();
     auto* multi = controle<QComboBox>("Multi");
     multi->setFocus();
@@ -265,7 +265,7 @@ void TestSaisies::calculerShowsTheResultsInTheirFields()
     if (modeTaux) {
         QTest::mouseClick(controle("Option1_1"), Qt::LeftButton);
     }
-    saisirPret(assurance);
+    saisirPretType(assurance);
     calculer();
     QCOMPARE(textesResultats(), textes);
     // Twice in a row: the same texts, nothing emptied in between.

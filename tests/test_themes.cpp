@@ -127,7 +127,7 @@ void TestThemes::everyTextAndRadioCircleStandsOutUnderADarkTheme()
     // under it.
     QApplication::setPalette(PaletteSombre());
     QCoreApplication::processEvents();
-    saisirPret(QStringLiteral("30"));
+    saisirPretType(QStringLiteral("30"));
     calculer();
     QVERIFY(!resultatsVides());
     About* about = About::Afficher();
