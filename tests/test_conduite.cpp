@@ -197,8 +197,8 @@ Evenement TestConduite::tirerEvenement()
 
 Suite TestConduite::jouer(Evenement evenement)
 {
-    // A field is drawn before every event, whether the event uses it or not: each event then
-    // takes the same draws, and a seed names one drive.
+    // A field is drawn before every event, whether the event uses it or not. A seed names one
+    // drive: drawing it only for the events that type would play other drives.
     QLineEdit* champ = champAuHasard();
     switch (evenement) {
     case Evenement::Saisie:
