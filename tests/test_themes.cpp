@@ -110,17 +110,21 @@ private slots:
     void init() { ouvrir(); }
     void cleanup() { fermer(); }
 
+    void theContrastMeasureGivesThePublishedRatios();
     void everyTextAndRadioCircleStandsOutUnderADarkTheme();
+    void backUnderALightThemeTheDesignsColoursAndTheStylesRadioButtonsReturn();
 };
 
-void TestThemes::everyTextAndRadioCircleStandsOutUnderADarkTheme()
+void TestThemes::theContrastMeasureGivesThePublishedRatios()
 {
-    // The measure itself, against published figures: black on white 21, red on white 4.00,
-    // blue on white 8.59.
+    // Black on white 21, red on white 4.00, blue on white 8.59.
     QCOMPARE(qRound(Contraste(qRgb(0, 0, 0), qRgb(255, 255, 255)) * 100), 2100);
     QCOMPARE(qRound(Contraste(qRgb(255, 0, 0), qRgb(255, 255, 255)) * 100), 400);
     QCOMPARE(qRound(Contraste(qRgb(0, 0, 255), qRgb(255, 255, 255)) * 100), 859);
+}
 
+void TestThemes::everyTextAndRadioCircleStandsOutUnderADarkTheme()
+{
     const QPalette claire = QApplication::palette();
     const auto remettre = qScopeGuard([&] { QApplication::setPalette(claire); });
     // The main window is already open when the theme turns dark; the About window is built
@@ -237,6 +241,18 @@ void TestThemes::everyTextAndRadioCircleStandsOutUnderADarkTheme()
     verifier(*m_fenetre, false);
     verifier(*about, true);
     QVERIFY2(echecs.isEmpty(), qPrintable(echecs.join(QStringLiteral("; "))));
+}
+
+void TestThemes::backUnderALightThemeTheDesignsColoursAndTheStylesRadioButtonsReturn()
+{
+    const QPalette claire = QApplication::palette();
+    const auto remettre = qScopeGuard([&] { QApplication::setPalette(claire); });
+    // The main window is open when the theme turns dark, in the rate mode so that each radio
+    // button has been both selected and not; the About window is built under the dark theme.
+    QApplication::setPalette(PaletteSombre());
+    QCoreApplication::processEvents();
+    QTest::mouseClick(controle("Option1_1"), Qt::LeftButton);
+    About* about = About::Afficher();
 
     // Back on a light theme, the design's colours come back exactly: the pure red and blue are
     // painted.
