@@ -112,8 +112,10 @@ struct ControleAttendu
 inline const QColor Rouge(255, 0, 0);
 inline const QColor Bleu(0, 0, 255);
 
-// The radio group is one stop, on its selected button, and the hidden insurance field is none:
-// the button and the field of each mode share a stop.
+// Name, class, container, text, box, font, tab stop, the row whose text names it, the words of
+// its name besides, the insurance mode of its stop, colour. The radio group is one stop, on its
+// selected button, and the hidden insurance field is none: the button and the field of each mode
+// share a stop.
 // clang-format off
 inline const ControleAttendu AttendusTavrune[] = {
     // 10410 x 4890 twips.
@@ -130,12 +132,16 @@ inline const ControleAttendu AttendusTavrune[] = {
     {"Command1", "QPushButton", "Frame1", "A Propos", {512, 24, 129, 41}, S18, 13, "Command1"},
     {"Frame2", "QGroupBox", "Frame1", "Assurances", {16, 144, 273, 129}, A13},
     {"Label4", "QLabel", "Frame2", "Taux annuel en %", {8, 32, 89, 17}, S11},
-    {"Option1_1", "QRadioButton", "Frame2", "", {104, 32, 17, 17}, S11, 0, nullptr, {"assurance", "taux"}, Mode::Taux},
-    {"Assutaux", "QLineEdit", "Frame2", "", {128, 32, 105, 19}, S11, 4, nullptr, {"assurance", "taux"}, Mode::Taux},
+    {"Option1_1", "QRadioButton", "Frame2", "", {104, 32, 17, 17}, S11,
+     0, nullptr, {"assurance", "taux"}, Mode::Taux},
+    {"Assutaux", "QLineEdit", "Frame2", "", {128, 32, 105, 19}, S11,
+     4, nullptr, {"assurance", "taux"}, Mode::Taux},
     {"Label5", "QLabel", "Frame2", "ou", {40, 56, 17, 17}, S11},
     {"Label6", "QLabel", "Frame2", "Montant mensuel", {8, 88, 89, 17}, S11},
-    {"Option1_2", "QRadioButton", "Frame2", "", {104, 88, 17, 17}, S11, 0, nullptr, {"assurance", "montant"}, Mode::Montant},
-    {"Assucout", "QLineEdit", "Frame2", "", {128, 88, 105, 19}, S11, 4, nullptr, {"assurance", "montant"}, Mode::Montant},
+    {"Option1_2", "QRadioButton", "Frame2", "", {104, 88, 17, 17}, S11,
+     0, nullptr, {"assurance", "montant"}, Mode::Montant},
+    {"Assucout", "QLineEdit", "Frame2", "", {128, 88, 105, 19}, S11,
+     4, nullptr, {"assurance", "montant"}, Mode::Montant},
     {"Frame3", "QGroupBox", "Frame1", "Résultats", {320, 72, 321, 201}, A13},
     {"Label7", "QLabel", "Frame3", "Mensualité hors assurance", {8, 20, 169, 17}, S11},
     {"Mens_HA", "QLineEdit", "Frame3", "", {208, 17, 105, 19}, S11, 6, "Label7"},
@@ -145,7 +151,8 @@ inline const ControleAttendu AttendusTavrune[] = {
     {"Assutext", "QLineEdit", "Frame3", "", {208, 77, 105, 19}, S11, 11, "Label12"},
     {"Label9", "QLabel", "Frame3", "Mensualité assurance inclue", {8, 110, 137, 17}, S11},
     {"Mens_Assu", "QLineEdit", "Frame3", "", {208, 107, 105, 19}, S11, 8, "Label9"},
-    {"Label10", "QLabel", "Frame3", "Coût total du crédit (hors frais de dossier)", {8, 140, 209, 17}, S11},
+    {"Label10", "QLabel", "Frame3", "Coût total du crédit (hors frais de dossier)",
+     {8, 140, 209, 17}, S11},
     {"Coutotal", "QLineEdit", "Frame3", "", {208, 137, 105, 19}, S11, 9, "Label10"},
     {"Label11", "QLabel", "Frame3", "Taux effectif global (TEG) en % l'an", {8, 170, 185, 17}, S11},
     {"Teff", "QLineEdit", "Frame3", "", {208, 167, 105, 19}, S11, 10, "Label11"},
@@ -155,12 +162,15 @@ inline const ControleAttendu AttendusAbout[] = {
     // 8385 x 6135 twips.
     {"About", "tavrune::About", nullptr, "A Propos de Tavrune", {0, 0, 559, 409}, S11},
     {"Picture1", "QLabel", "", "", {8, 8, 201, 201}, S11},
-    {"Label1", "QLabel", "", "Tavrune", {272, 32, 185, 41}, S32, PasDArret, nullptr, {}, Mode::Les2, Rouge},
+    {"Label1", "QLabel", "", "Tavrune", {272, 32, 185, 41}, S32,
+     PasDArret, nullptr, {}, Mode::Les2, Rouge},
     {"Label2", "QLabel", "", "version 2   10/2009", {272, 88, 193, 25}, S16},
-    {"Label3", "QLabel", "", "par l'équipe Tavrune", {272, 144, 273, 25}, S16, PasDArret, nullptr, {}, Mode::Les2, Bleu},
+    {"Label3", "QLabel", "", "par l'équipe Tavrune", {272, 144, 273, 25}, S16,
+     PasDArret, nullptr, {}, Mode::Les2, Bleu},
     {"Label4", "QLabel", "", "Si ce logiciel vous a plu, ou que vous souhaitez le voir évoluer, "
                              "n'hésitez pas à m'écrire", {24, 216, 513, 49}, S16},
-    {"Label5", "QLabel", "", "tavrune@example.org", {120, 272, 289, 33}, S24, PasDArret, nullptr, {}, Mode::Les2, Rouge},
+    {"Label5", "QLabel", "", "tavrune@example.org", {120, 272, 289, 33}, S24,
+     PasDArret, nullptr, {}, Mode::Les2, Rouge},
     {"CommandOK", "QPushButton", "", "OK", {368, 352, 153, 49}, S24, 0, "CommandOK"},
     {"Label6", "QLabel", "", "Merci à Gaudrel pour toutes les suggestions et les améliorations",
      {48, 312, 489, 33}, S16, PasDArret, nullptr, {}, Mode::Les2, Bleu},

@@ -18,8 +18,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
-#include <span>
 
 using namespace tavrune;
 using test::Attendu;

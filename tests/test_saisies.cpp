@@ -19,9 +19,7 @@
 #include <QTranslator>
 #include <QWheelEvent>
 
-#include <algorithm>
-#include <cmath>
-#include <span>
+#include <string_view>
 
 using namespace tavrune;
 using test::Attendu;

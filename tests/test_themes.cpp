@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 
 using namespace tavrune;
 using test::Attendus;
