@@ -8,6 +8,7 @@
 // each test, with what a user does to it.
 
 #include "about.h"
+#include "pret_type.h"
 #include "tavrune.h"
 
 #include <QAbstractButton>
@@ -97,7 +98,8 @@ struct ControleAttendu
     const char* texte;
     QRect boite;
     PoliceAttendue police;
-    /** Its place in the tab cycle, from the window's first stop at 0; PasDArret for none. */
+    /** Its place in the tab cycle, from the window's first stop at 0 and by tens, so that a stop
+     * put between two others takes a number between theirs; PasDArret for none. */
     int arret = PasDArret;
     /** The row whose text its accessible name says: the label on its row, or its own caption. */
     const char* nommePar = nullptr;
@@ -118,48 +120,46 @@ inline const QColor Bleu(0, 0, 255);
 // share a stop.
 // clang-format off
 inline const ControleAttendu AttendusTavrune[] = {
-    // 10410 x 4890 twips.
     {"Tavrune", "tavrune::Tavrune", nullptr, "Tavrune", {0, 0, 694, 326}, S11},
     {"Frame1", "QGroupBox", "", "Calcul des mensualités", {16, 16, 657, 289}, A13},
     {"Label1", "QLabel", "Frame1", "Capital emprunté", {16, 40, 121, 17}, A13},
-    {"Emprunt", "QLineEdit", "Frame1", "", {152, 37, 113, 21}, S11, 1, "Label1"},
+    {"Emprunt", "QLineEdit", "Frame1", "", {152, 37, 113, 21}, S11, 10, "Label1"},
     {"Label2", "QLabel", "Frame1", "Taux annuel en %", {16, 70, 145, 17}, A13},
-    {"Pret", "QLineEdit", "Frame1", "", {152, 70, 48, 21}, S11, 2, "Label2"},
+    {"Pret", "QLineEdit", "Frame1", "", {152, 70, 48, 21}, S11, 20, "Label2"},
     {"Label3", "QLabel", "Frame1", "Durée de l'emprunt", {16, 100, 161, 17}, A13},
-    {"Duree", "QLineEdit", "Frame1", "", {152, 100, 40, 21}, S11, 3, "Label3"},
-    {"Multi", "QComboBox", "Frame1", "année", {208, 100, 73, 21}, S11, 12, nullptr, {"unité"}},
-    {"Calculer", "QPushButton", "Frame1", "Calculer !", {320, 24, 169, 41}, S18, 5, "Calculer"},
-    {"Command1", "QPushButton", "Frame1", "A Propos", {512, 24, 129, 41}, S18, 13, "Command1"},
+    {"Duree", "QLineEdit", "Frame1", "", {152, 100, 40, 21}, S11, 30, "Label3"},
+    {"Multi", "QComboBox", "Frame1", "année", {208, 100, 73, 21}, S11, 120, nullptr, {"unité"}},
+    {"Calculer", "QPushButton", "Frame1", "Calculer !", {320, 24, 169, 41}, S18, 50, "Calculer"},
+    {"Command1", "QPushButton", "Frame1", "A Propos", {512, 24, 129, 41}, S18, 130, "Command1"},
     {"Frame2", "QGroupBox", "Frame1", "Assurances", {16, 144, 273, 129}, A13},
     {"Label4", "QLabel", "Frame2", "Taux annuel en %", {8, 32, 89, 17}, S11},
     {"Option1_1", "QRadioButton", "Frame2", "", {104, 32, 17, 17}, S11,
      0, nullptr, {"assurance", "taux"}, Mode::Taux},
     {"Assutaux", "QLineEdit", "Frame2", "", {128, 32, 105, 19}, S11,
-     4, nullptr, {"assurance", "taux"}, Mode::Taux},
+     40, nullptr, {"assurance", "taux"}, Mode::Taux},
     {"Label5", "QLabel", "Frame2", "ou", {40, 56, 17, 17}, S11},
     {"Label6", "QLabel", "Frame2", "Montant mensuel", {8, 88, 89, 17}, S11},
     {"Option1_2", "QRadioButton", "Frame2", "", {104, 88, 17, 17}, S11,
      0, nullptr, {"assurance", "montant"}, Mode::Montant},
     {"Assucout", "QLineEdit", "Frame2", "", {128, 88, 105, 19}, S11,
-     4, nullptr, {"assurance", "montant"}, Mode::Montant},
+     40, nullptr, {"assurance", "montant"}, Mode::Montant},
     {"Frame3", "QGroupBox", "Frame1", "Résultats", {320, 72, 321, 201}, A13},
     {"Label7", "QLabel", "Frame3", "Mensualité hors assurance", {8, 20, 169, 17}, S11},
-    {"Mens_HA", "QLineEdit", "Frame3", "", {208, 17, 105, 19}, S11, 6, "Label7"},
+    {"Mens_HA", "QLineEdit", "Frame3", "", {208, 17, 105, 19}, S11, 60, "Label7"},
     {"Label8", "QLabel", "Frame3", "Coût total des intérêts versés", {8, 50, 145, 17}, S11},
-    {"Cout_Interet", "QLineEdit", "Frame3", "", {208, 47, 105, 19}, S11, 7, "Label8"},
+    {"Cout_Interet", "QLineEdit", "Frame3", "", {208, 47, 105, 19}, S11, 70, "Label8"},
     {"Label12", "QLabel", "Frame3", "Assurance mensuelle", {8, 80, 137, 17}, S11},
-    {"Assutext", "QLineEdit", "Frame3", "", {208, 77, 105, 19}, S11, 11, "Label12"},
+    {"Assutext", "QLineEdit", "Frame3", "", {208, 77, 105, 19}, S11, 110, "Label12"},
     {"Label9", "QLabel", "Frame3", "Mensualité assurance inclue", {8, 110, 137, 17}, S11},
-    {"Mens_Assu", "QLineEdit", "Frame3", "", {208, 107, 105, 19}, S11, 8, "Label9"},
+    {"Mens_Assu", "QLineEdit", "Frame3", "", {208, 107, 105, 19}, S11, 80, "Label9"},
     {"Label10", "QLabel", "Frame3", "Coût total du crédit (hors frais de dossier)",
      {8, 140, 209, 17}, S11},
-    {"Coutotal", "QLineEdit", "Frame3", "", {208, 137, 105, 19}, S11, 9, "Label10"},
+    {"Coutotal", "QLineEdit", "Frame3", "", {208, 137, 105, 19}, S11, 90, "Label10"},
     {"Label11", "QLabel", "Frame3", "Taux effectif global (TEG) en % l'an", {8, 170, 185, 17}, S11},
-    {"Teff", "QLineEdit", "Frame3", "", {208, 167, 105, 19}, S11, 10, "Label11"},
+    {"Teff", "QLineEdit", "Frame3", "", {208, 167, 105, 19}, S11, 100, "Label11"},
 };
 
 inline const ControleAttendu AttendusAbout[] = {
-    // 8385 x 6135 twips.
     {"About", "tavrune::About", nullptr, "A Propos de Tavrune", {0, 0, 559, 409}, S11},
     {"Picture1", "QLabel", "", "", {8, 8, 201, 201}, S11},
     {"Label1", "QLabel", "", "Tavrune", {272, 32, 185, 41}, S32,
@@ -287,13 +287,15 @@ protected:
     }
     void saisir(const char* nom, const QString& texte) { QTest::keyClicks(controle(nom), texte); }
     /** Types a loan of 100000 at 3.5 % over 20 years, with this insurance in the mode shown. */
-    void saisirPretType(const QString& assurance)
+    /** Types the type loan, with its insurance in the mode that is selected. */
+    void saisirPretType()
     {
-        saisir("Emprunt", QStringLiteral("100000"));
-        saisir("Pret", QStringLiteral("3.5"));
-        saisir("Duree", QStringLiteral("20"));
-        saisir(controle<QRadioButton>("Option1_1")->isChecked() ? "Assutaux" : "Assucout",
-               assurance);
+        const bool modeTaux = controle<QRadioButton>("Option1_1")->isChecked();
+        saisir("Emprunt", QString::fromStdString(PretType.capital));
+        saisir("Pret", QString::fromStdString(PretType.taux));
+        saisir("Duree", QString::fromStdString(PretType.duree));
+        saisir(modeTaux ? "Assutaux" : "Assucout",
+               QString::fromStdString(modeTaux ? AssuranceTauxType : AssuranceMontantType));
     }
     void calculer() { QTest::mouseClick(controle<QPushButton>("Calculer"), Qt::LeftButton); }
     QStringList textesResultats() const { return TextesResultats(*m_fenetre); }

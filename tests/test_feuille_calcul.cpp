@@ -9,10 +9,12 @@
 #include "feuille_calcul.h"
 
 #include "fenetres_factices.h"
+#include "pret_type.h"
 #include "racine_exacte.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -24,10 +26,10 @@ namespace {
 
 using test::Calcul;
 using test::Pret;
+using test::PretType;
+using test::PretTypeAssure;
 
 constexpr double Milli = 0.0005;
-
-const Pret PretType{"100000", "3.5", "20"};
 
 Pret AvecAssurance(Pret pret, int option, std::string assurance)
 {
@@ -92,7 +94,7 @@ TEST(FeuilleCalcul, CountsTheInstalmentsWhateverOrderTheDurationAndUnitCameIn)
 
 TEST(FeuilleCalcul, ReadsTheRateAndInsuranceOnlyWhenTheCalculationRuns)
 {
-    Calcul calcul(AvecAssurance(PretType, 2, "30"));
+    Calcul calcul(PretTypeAssure(2));
     ASSERT_EQ(calcul.Lancer(), EchecCalcul::Aucun);
     const VariablesFeuille avant = calcul.v();
     const int lectures = calcul.saisies.lecturesTextes;
@@ -142,12 +144,8 @@ TEST_P(CalculResultatsTest, WritesEachResultInTheFieldsOrder)
 INSTANTIATE_TEST_SUITE_P(
     Prets, CalculResultatsTest,
     testing::Values(
-        CasResultats{"FixedInsurance",
-                     AvecAssurance(PretType, 2, "30"),
-                     {"579,960", "39 190,332", "30,000", "609,960", "46 390,332", "4,0754"}},
-        CasResultats{"InsuranceRate",
-                     AvecAssurance(PretType, 1, "0.36"),
-                     {"579,960", "39 190,332", "18,669", "598,629", "43 670,898", "3,8600"}},
+        CasResultats{"FixedInsurance", PretTypeAssure(2), test::TextesTypeMontant},
+        CasResultats{"InsuranceRate", PretTypeAssure(1), test::TextesTypeTaux},
         CasResultats{"NoInsurance",
                      PretType,
                      {"579,960", "39 190,332", "0,000", "579,960", "39 190,332", "3,5000"}},
@@ -158,8 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"1000", "12", "1", "mois"},
                      {"1 010,000", "10,000", "0,000", "1 010,000", "10,000", "12,0000"}},
         CasResultats{"RatesTypedWithDecimalCommas",
-                     AvecAssurance({"100000", "3,5", "20"}, 1, "0,36"),
-                     {"579,960", "39 190,332", "18,669", "598,629", "43 670,898", "3,8600"}},
+                     AvecAssurance({"100000", "3,5", "20"}, 1, "0,36"), test::TextesTypeTaux},
         // The rate's pattern has no group: four integer digits stand together.
         CasResultats{"FourDigitRate",
                      {"1000", "1500", "1", "mois"},
@@ -205,16 +202,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CalculResultats, ShowsTheSeparatorItWasGiven)
 {
-    Calcul calcul(AvecAssurance(PretType, 2, "30"), ".");
+    Calcul calcul(PretTypeAssure(2), ".");
     ASSERT_EQ(calcul.Lancer(), EchecCalcul::Aucun);
-    EXPECT_EQ(calcul.resultats.Textes(),
-              (std::vector<std::string>{"579.960", "39 190.332", "30.000", "609.960", "46 390.332",
-                                        "4.0754"}));
+    std::vector<std::string> textes = test::TextesTypeMontant;
+    for (std::string& texte : textes) {
+        std::replace(texte.begin(), texte.end(), ',', '.');
+    }
+    EXPECT_EQ(calcul.resultats.Textes(), textes);
 }
 
 TEST(CalculResultats, WritesTheSameTextsWhenRunTwice)
 {
-    Calcul calcul(AvecAssurance(PretType, 1, "0.36"));
+    Calcul calcul(PretTypeAssure(1));
     ASSERT_EQ(calcul.Lancer(), EchecCalcul::Aucun);
     const std::vector<std::string> premiers = calcul.resultats.Textes();
     calcul.resultats.ecritures.clear();
@@ -234,9 +233,9 @@ TEST(CalculAssurance, IsExactlyZeroAtAZeroInsuranceRate)
 
 TEST(CalculAssurance, IgnoresTheHiddenField)
 {
-    Calcul tauxSeul(AvecAssurance(PretType, 1, "0.36"));
+    Calcul tauxSeul(PretTypeAssure(1));
     tauxSeul.saisies.assucout = "30";
-    Calcul montantSeul(AvecAssurance(PretType, 2, "30"));
+    Calcul montantSeul(PretTypeAssure(2));
     montantSeul.saisies.assutaux = "0.36";
     for (Calcul* calcul : {&tauxSeul, &montantSeul}) {
         calcul->feuille.CalculMensHA();
@@ -252,7 +251,7 @@ TEST(CalculAssurance, ReadsTheLoansRateAgain)
 {
     // The rate of the loan is read again, not taken from the payment step: 0.36 % on top of
     // 4 % is 625.117 a month, 45.158 above the payment at 3.5 %.
-    Calcul calcul(AvecAssurance(PretType, 1, "0.36"));
+    Calcul calcul(PretTypeAssure(1));
     calcul.feuille.CalculMensHA();
     calcul.saisies.taux = "4";
     calcul.feuille.CalculAssurance();
@@ -762,6 +761,7 @@ TEST(CalculResultats, LeavesTheFieldsOfAnEarlierRunAloneWhenItFails)
 {
     Calcul calcul(PretType);
     ASSERT_EQ(calcul.Lancer(), EchecCalcul::Aucun);
+    const std::vector<std::string> premiers = calcul.resultats.Textes();
     calcul.resultats.ecritures.clear();
     calcul.feuille.SaisirDuree("0");
     EXPECT_EQ(calcul.Lancer(), EchecCalcul::DureeNulle);
@@ -769,7 +769,7 @@ TEST(CalculResultats, LeavesTheFieldsOfAnEarlierRunAloneWhenItFails)
     // A failure is not sticky: the next sound entry calculates again.
     calcul.feuille.SaisirDuree("20");
     EXPECT_EQ(calcul.Lancer(), EchecCalcul::Aucun);
-    EXPECT_EQ(calcul.resultats.ecritures.size(), 6u);
+    EXPECT_EQ(calcul.resultats.Textes(), premiers);
 }
 
 } // namespace

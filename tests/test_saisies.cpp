@@ -19,7 +19,10 @@
 #include <QTranslator>
 #include <QWheelEvent>
 
+#include <iterator>
+#include <string>
 #include <string_view>
+#include <vector>
 
 using namespace tavrune;
 using test::Attendu;
@@ -61,10 +64,13 @@ void TestSaisies::startsEmptyInAmountModeWithTheFocusInTheRadioGroup()
     QVERIFY(controle<QRadioButton>("Option1_2")->isChecked());
     QVERIFY(!controle<QRadioButton>("Option1_1")->isChecked());
     auto* multi = controle<QComboBox>("Multi");
-    QCOMPARE(multi->currentText(), QStringLiteral("année"));
-    QCOMPARE(multi->count(), 2);
-    QCOMPARE(multi->itemText(0), QStringLiteral("année"));
-    QCOMPARE(multi->itemText(1), QStringLiteral("mois"));
+    // The list holds the worksheet's units in their order, whose texts its own test holds, and
+    // shows the first.
+    QCOMPARE(multi->count(), static_cast<int>(std::size(Unites)));
+    for (int i = 0; i < multi->count(); ++i) {
+        const std::string_view unite = Unites[static_cast<std::size_t>(i)].texte;
+        QCOMPARE(multi->itemText(i), QString::fromUtf8(unite.data(), qsizetype(unite.size())));
+    }
     QCOMPARE(multi->currentIndex(), 0);
     QVERIFY(!multi->isEditable());
     QCOMPARE(QApplication::focusWidget(), controle("Option1_2"));
@@ -73,7 +79,7 @@ void TestSaisies::startsEmptyInAmountModeWithTheFocusInTheRadioGroup()
 
 void TestSaisies::inputEventsFeedTheWorksheetAndEmptyTheResults_data()
 {
-    // The seven input events, each after a calculation in the insurance mode it needs.
+    // The input events, each after a calculation in the insurance mode it needs.
     QTest::addColumn<QString>("evenement");
     QTest::addColumn<bool>("modeTaux");
     QTest::addColumn<double>("capital");
@@ -98,7 +104,7 @@ void TestSaisies::inputEventsFeedTheWorksheetAndEmptyTheResults()
     if (modeTaux) {
         QTest::mouseClick(controle("Option1_1"), Qt::LeftButton);
     }
-    saisirPretType(modeTaux ? QStringLiteral("0.36") : QStringLiteral("30"));
+    saisirPretType();
     calculer();
     QVERIFY(!resultatsVides());
     const VariablesFeuille avant = m_fenetre->Feuille().Variables();
@@ -123,7 +129,7 @@ void TestSaisies::inputEventsFeedTheWorksheetAndEmptyTheResults()
 
 void TestSaisies::resultFieldsAreReadOnlyButSelectableAndRead()
 {
-    saisirPretType(QStringLiteral("30"));
+    saisirPretType();
     calculer();
     const QStringList textes = textesResultats();
     auto* teff = controle<QLineEdit>("Teff");
@@ -150,7 +156,7 @@ void TestSaisies::resultFieldsAreReadOnlyButSelectableAndRead()
 
 void TestSaisies::switchingTheInsuranceModeKeepsTheHiddenFieldsText()
 {
-    saisirPretType(QStringLiteral("30"));
+    saisirPretType();
     calculer();
     QTest::mouseClick(controle("Option1_1"), Qt::LeftButton);
     QVERIFY(controle<QRadioButton>("Option1_1")->isChecked());
@@ -160,7 +166,8 @@ void TestSaisies::switchingTheInsuranceModeKeepsTheHiddenFieldsText()
 
     QTest::mouseClick(controle("Option1_2"), Qt::LeftButton);
     QVERIFY(controle("Assucout")->isVisible());
-    QCOMPARE(controle<QLineEdit>("Assucout")->text(), QStringLiteral("30"));
+    QCOMPARE(controle<QLineEdit>("Assucout")->text(),
+             QString::fromStdString(test::AssuranceMontantType));
 
     // A click on a label beside a button selects nothing.
     QTest::mouseClick(controle("Label4"), Qt::LeftButton);
@@ -169,7 +176,7 @@ void TestSaisies::switchingTheInsuranceModeKeepsTheHiddenFieldsText()
 
 void TestSaisies::arrowKeysSwitchTheInsuranceModeToo()
 {
-    saisirPretType(QStringLiteral("30"));
+    saisirPretType();
     calculer();
     controle("Option1_2")->setFocus();
     QTest::keyClick(controle("Option1_2"), Qt::Key_Up);
@@ -192,7 +199,7 @@ void TestSaisies::everyWayOfChangingTheUnitIsAPick_data()
 void TestSaisies::everyWayOfChangingTheUnitIsAPick()
 {
     QFETCH(QString, geste);
-    saisirPretType(QStringLiteral("30"));
+    saisirPretType();
     calculer();
     auto* multi = controle<QComboBox>("Multi");
     multi->setFocus();
@@ -239,18 +246,21 @@ void TestSaisies::everyWayOfChangingTheUnitIsAPick()
 void TestSaisies::calculerShowsTheResultsInTheirFields_data()
 {
     QTest::addColumn<bool>("modeTaux");
-    QTest::addColumn<QString>("assurance");
     QTest::addColumn<QStringList>("textes");
-    QTest::newRow("amount") << false << "30" << QStringList{"579,960", "39 190,332", "30,000",
-                                                            "609,960", "46 390,332", "4,0754"};
-    QTest::newRow("rate") << true << "0.36" << QStringList{"579,960", "39 190,332", "18,669",
-                                                           "598,629", "43 670,898", "3,8600"};
+    const auto liste = [](const std::vector<std::string>& textes) {
+        QStringList qtextes;
+        for (const std::string& texte : textes) {
+            qtextes << QString::fromStdString(texte);
+        }
+        return qtextes;
+    };
+    QTest::newRow("amount") << false << liste(test::TextesTypeMontant);
+    QTest::newRow("rate") << true << liste(test::TextesTypeTaux);
 }
 
 void TestSaisies::calculerShowsTheResultsInTheirFields()
 {
     QFETCH(bool, modeTaux);
-    QFETCH(QString, assurance);
     QFETCH(QStringList, textes);
     // The suite runs in a French locale and in the C locale: the results show its separator.
     const QString separateur = QLocale::system().decimalPoint();
@@ -263,7 +273,7 @@ void TestSaisies::calculerShowsTheResultsInTheirFields()
     if (modeTaux) {
         QTest::mouseClick(controle("Option1_1"), Qt::LeftButton);
     }
-    saisirPretType(assurance);
+    saisirPretType();
     calculer();
     QCOMPARE(textesResultats(), textes);
     // Twice in a row: the same texts, nothing emptied in between.

@@ -130,7 +130,7 @@ void TestThemes::everyTextAndRadioCircleStandsOutUnderADarkTheme()
     // under it.
     QApplication::setPalette(PaletteSombre());
     QCoreApplication::processEvents();
-    saisirPretType(QStringLiteral("30"));
+    saisirPretType();
     calculer();
     QVERIFY(!resultatsVides());
     About* about = About::Afficher();
