@@ -4,10 +4,11 @@
 A script calls ouvrir_session(), which starts what a desktop session has and then runs the same
 script again inside it with "--dans-la-session" and its own arguments:
 
-- a virtual X display on a number that Xvfb picks itself (-displayfd), so that two runs never race
-  for one. It never resets: by default Xvfb resets when its last client leaves, and a client that
-  connects meanwhile, such as the program just after the accessibility bus has looked at the
-  display, is refused ("could not connect to display");
+- a virtual X display on a number drawn far above those that other programs take (:0, :1, :99),
+  Xvfb telling on -displayfd when it is ready; a number that another server holds is refused
+  by Xvfb's lock, and another is drawn. It never resets: by default Xvfb resets when its last
+  client leaves, and a client that connects meanwhile, such as the program just after the
+  accessibility bus has looked at the display, is refused ("could not connect to display");
 - a cookie of its own on that display, in an XAUTHORITY file of its own, so that no client of
   another session gets in and no client of this one takes another session's cookie;
 - a runtime folder and a home of its own, where the accessibility bus puts its socket and the
@@ -20,6 +21,7 @@ buses and to no other.
 """
 
 import os
+import random
 import struct
 import subprocess
 import sys
@@ -27,6 +29,10 @@ import tempfile
 import time
 
 ATTENTE = 15
+
+# The display numbers drawn, and how many draws before giving up.
+AFFICHAGES = range(1000, 30000)
+ESSAIS_AFFICHAGE = 20
 
 # What names the caller's own display, buses and desktop: none of it may leak into the session.
 VARIABLES_DE_SESSION = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "AT_SPI_BUS_ADDRESS",
@@ -47,23 +53,32 @@ def ecrire_cookie(chemin):
     os.chmod(chemin, 0o600)
 
 
+def demarrer_xvfb(autorisation):
+    """Starts Xvfb on a display of its own; returns the server and the display's number."""
+    for _ in range(ESSAIS_AFFICHAGE):
+        lecture, ecriture = os.pipe()
+        serveur = subprocess.Popen(
+            ["Xvfb", f":{random.choice(AFFICHAGES)}", "-displayfd", str(ecriture), "-auth",
+             autorisation, "-noreset", "-nolisten", "tcp", "-screen", "0", "1280x800x24"],
+            pass_fds=(ecriture,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        os.close(ecriture)
+        # The number comes once the server listens; nothing comes when it could not start.
+        with os.fdopen(lecture, "rb") as numero:
+            affichage = numero.readline().strip().decode()
+        if affichage:
+            return serveur, affichage
+        serveur.wait(10)
+    sys.exit(f"Xvfb did not start on any of {ESSAIS_AFFICHAGE} displays drawn")
+
+
 def ouvrir_session(script, arguments):
     """Runs script again inside a session of its own; returns its exit status."""
     with tempfile.TemporaryDirectory(prefix="tavrune-session-") as dossier:
         autorisation = os.path.join(dossier, "Xauthority")
         ecrire_cookie(autorisation)
-        lecture, ecriture = os.pipe()
-        serveur = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(ecriture), "-auth", autorisation, "-noreset",
-             "-nolisten", "tcp", "-screen", "0", "1280x800x24"],
-            pass_fds=(ecriture,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
-        os.close(ecriture)
-        with os.fdopen(lecture, "rb") as numero:
-            affichage = numero.readline().strip().decode()
+        serveur, affichage = demarrer_xvfb(autorisation)
         try:
-            if not affichage:
-                sys.exit("Xvfb did not start")
             execution = os.path.join(dossier, "run")
             maison = os.path.join(dossier, "home")
             os.mkdir(execution, 0o700)
