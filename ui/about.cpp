@@ -108,6 +108,17 @@ About::About()
     const QHash<QString, QWidget*> controles =
         ConstruireFenetre(*this, QStringLiteral("About"), QStringLiteral("A Propos de Tavrune"),
                           LargeurAbout, HauteurAbout, ControlesAbout);
+    // A screen reader says a window's title and then its description as the window comes up,
+    // and the focus goes to OK: so the description holds every text of the window, one a line,
+    // in the order of the table, which is the order on screen.
+    QStringList textes;
+    for (const Controle& controle : ControlesAbout) {
+        if ((controle.genre == Genre::Etiquette || controle.genre == Genre::Lien) &&
+            *controle.texte) {
+            textes << QString::fromUtf8(controle.texte);
+        }
+    }
+    setAccessibleDescription(textes.join(QLatin1Char('\n')));
 
     auto* image = ControleNomme<QLabel>(controles, "Picture1");
     // The picture at its natural size, drawn at twice its pixels for a high-density screen.

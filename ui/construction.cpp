@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "construction.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -24,6 +26,44 @@ namespace tavrune {
 
 namespace {
 
+/** What a screen reader finds of a clickable label: its text, and a press action that does what
+ * a left click does, though the label takes no focus and so stays out of the tab order. */
+class AccessibleEtiquetteCliquable : public QAccessibleWidget
+{
+public:
+    explicit AccessibleEtiquetteCliquable(EtiquetteCliquable* etiquette)
+        : QAccessibleWidget(etiquette, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return static_cast<const QLabel*>(widget())->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction()) {
+            emit static_cast<EtiquetteCliquable*>(widget())->clique();
+        }
+    }
+
+    QStringList keyBindingsForAction(const QString& /*action*/) const override { return {}; }
+};
+
+QAccessibleInterface* FabriqueAccessible(const QString& classe, QObject* objet)
+{
+    if (classe == QLatin1String("tavrune::EtiquetteCliquable") && objet && objet->isWidgetType()) {
+        return new AccessibleEtiquetteCliquable(static_cast<EtiquetteCliquable*>(objet));
+    }
+    return nullptr;
+}
+
 QWidget* CreerControle(const Controle& controle, QWidget* conteneur)
 {
     const QString texte = QString::fromUtf8(controle.texte);
@@ -34,6 +74,10 @@ QWidget* CreerControle(const Controle& controle, QWidget* conteneur)
     case Genre::Lien: {
         // Labels start at the top-left corner, wrap at word boundaries and are cut off at their
         // bottom edge; none grows to fit its text.
+        if (controle.genre == Genre::Lien) {
+            static const bool fabrique = (QAccessible::installFactory(&FabriqueAccessible), true);
+            Q_UNUSED(fabrique);
+        }
         QLabel* etiquette = controle.genre == Genre::Lien ? new EtiquetteCliquable(conteneur)
                                                           : new QLabel(conteneur);
         etiquette->setTextFormat(Qt::PlainText);
@@ -270,8 +314,22 @@ QHash<QString, QWidget*> ConstruireControles(QWidget& fenetre, std::span<const C
             }
             conteneur = ControleNomme<CadreDessine>(parNom, controle.conteneur);
         }
+        QLabel* nomListe = nullptr;
+        if (controle.genre == Genre::Liste && controle.nomAccessible) {
+            // On Linux, Qt names a combo box by the entry it shows and leaves its label to the
+            // labels that name it as their buddy: a hidden one carries the list's name, so that
+            // a screen reader says what the list is, then its value. Built before the list, as
+            // a label comes before its field; its text has no '&', so it makes no shortcut.
+            nomListe = new QLabel(QString::fromUtf8(controle.nomAccessible), conteneur);
+            nomListe->setObjectName(QString::fromUtf8(controle.nom) + QStringLiteral("_Nom"));
+            nomListe->setFocusPolicy(Qt::NoFocus);
+            nomListe->hide();
+        }
         QWidget* widget = CreerControle(controle, conteneur);
         widget->setObjectName(QString::fromUtf8(controle.nom));
+        if (nomListe) {
+            nomListe->setBuddy(widget);
+        }
         widget->setGeometry(EnPixels(controle.gauche), EnPixels(controle.haut),
                             EnPixels(controle.largeur), EnPixels(controle.hauteur));
         // Set on every control, since a Qt child would otherwise take its group box's font.
@@ -280,22 +338,23 @@ QHash<QString, QWidget*> ConstruireControles(QWidget& fenetre, std::span<const C
             new CouleurDesign(*widget, controle.couleur == Couleur::Rouge ? QColor(255, 0, 0)
                                                                           : QColor(0, 0, 255));
         }
+        if (controle.etiquette) {
+            // The label beside the field is "label for" it, and names it unless the row says
+            // more. No label text has an '&', so the buddy makes no shortcut.
+            if (!parNom.contains(QString::fromUtf8(controle.etiquette))) {
+                qFatal("Tavrune: %s is labelled by %s, which no earlier row of the window's table "
+                       "builds",
+                       controle.nom, controle.etiquette);
+            }
+            auto* etiquette = ControleNomme<QLabel>(parNom, controle.etiquette);
+            etiquette->setBuddy(widget);
+            widget->setAccessibleName(etiquette->text());
+        }
         if (controle.nomAccessible) {
             widget->setAccessibleName(QString::fromUtf8(controle.nomAccessible));
         } else if (controle.genre == Genre::Cadre) {
             // A group box inside another would otherwise take the outer one's title.
             widget->setAccessibleName(QString::fromUtf8(controle.texte));
-        }
-        if (controle.genre == Genre::Liste && controle.nomAccessible) {
-            // On Linux, Qt names a combo box by the entry it shows and leaves its label to the
-            // labels that name it as their buddy: a hidden one carries the list's name, so that
-            // a screen reader says what the list is, then its value. Its text has no '&', so it
-            // makes no shortcut.
-            auto* nom = new QLabel(QString::fromUtf8(controle.nomAccessible), conteneur);
-            nom->setObjectName(widget->objectName() + QStringLiteral("_Nom"));
-            nom->setFocusPolicy(Qt::NoFocus);
-            nom->hide();
-            nom->setBuddy(widget);
         }
         if (PrendLeFocus(controle.genre)) {
             ordreTab.emplace_back(controle.tab, widget);
@@ -303,12 +362,6 @@ QHash<QString, QWidget*> ConstruireControles(QWidget& fenetre, std::span<const C
             widget->setFocusPolicy(Qt::NoFocus);
         }
         parNom.insert(widget->objectName(), widget);
-    }
-    // A field drawn over a label's box lies above the label.
-    for (QWidget* widget : std::as_const(parNom)) {
-        if (qobject_cast<QLineEdit*>(widget)) {
-            widget->raise();
-        }
     }
     std::sort(ordreTab.begin(), ordreTab.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
