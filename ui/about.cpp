@@ -2,6 +2,8 @@
 #include "about.h"
 
 #include "construction.h"
+#include "controles_dessines.h"
+#include "message.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -3,6 +3,7 @@
 
 #include "construction.h"
 #include "tavrune.h"
+#include "traductions.h"
 #include "version.h"
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 
 #include "about.h"
 #include "construction.h"
+#include "message.h"
 
 #include <QComboBox>
 #include <QLineEdit>
