@@ -24,7 +24,8 @@ AIDE
 paquets_programme=(g++ cmake make pkg-config qt6-base-dev qt6-translations-l10n
                    fonts-liberation2 fonts-dejavu-core xdg-utils)
 paquets_essais=(libgtest-dev libbenchmark-dev desktop-file-utils appstream
-                at-spi2-core dbus python3-gi gir1.2-atspi-2.0 xvfb)
+                at-spi2-core dbus python3-gi gir1.2-atspi-2.0 xvfb xdotool
+                orca)
 paquets_paquet=(file dpkg-dev lintian)
 paquets_fuzz=(g++ cmake make clang libclang-rt-dev)
 
@@ -51,8 +52,12 @@ chercher_manquants() {
     done
 }
 
+# Another apt-get running on the machine holds the package lock for a while: wait for it.
+attente_apt=(-o DPkg::Lock::Timeout=600)
+
 apt_installer() {
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$@"
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${attente_apt[@]}" install -y -qq \
+        --no-install-recommends "$@"
 }
 
 # Installs those of the packages given that are missing; nothing when none is.
@@ -61,7 +66,7 @@ installer() {
     [ ${#manquants[@]} -eq 0 ] && return 0
     prendre_root "${manquants[@]}"
     echo "Installing missing packages: ${manquants[*]}"
-    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" apt-get "${attente_apt[@]}" update -qq
     apt_installer "${manquants[@]}"
 }
 
@@ -80,7 +85,7 @@ installer_disponibles() {
     [ ${#manquants[@]} -eq 0 ] && return 0
     if ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
         prendre_root "${manquants[@]}"
-        "${sudo[@]}" apt-get update -qq
+        "${sudo[@]}" apt-get "${attente_apt[@]}" update -qq
     fi
     local disponibles=() paquet
     for paquet in "${manquants[@]}"; do

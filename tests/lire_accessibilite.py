@@ -1,14 +1,20 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Reads both windows of the program through the AT-SPI bus, as a screen reader does, and checks
-the role, name and labels of every control.
+"""Reads both windows of the program through the AT-SPI bus, as a screen reader does, and works
+the address as a screen reader and a mouse do.
 
     lire_accessibilite.py PROGRAM
 
-It starts what a desktop session has: a virtual display on a free number, a runtime folder of its
-own and a session bus, which starts the accessibility bus. Then it turns the screen reader on
-there before it starts the program, which joins the bus as it does on a desktop with a screen
-reader running. Several runs at once keep to their own display and buses.
+In a session of its own (session_essai.py), with the screen reader announced on the bus before the
+program starts, it holds:
+- every control of both windows, in reading order, with its role, name, the labels that label it
+  and the fields it labels, the same over several starts;
+- the About window's description, which a screen reader says as the window comes up;
+- the address: a press action and no place in the tab order; the action hands "mailto:" and the
+  address to xdg-open, a stand-in on PATH that writes down what it is given; with a failing one,
+  the action shows the box that gives the address;
+- on the display, a right or middle click on the address, or a press inside it released outside,
+  opens nothing, while a left click opens the mail.
 """
 
 import os
@@ -16,87 +22,132 @@ import subprocess
 import sys
 import tempfile
 import time
+import warnings
 
-import gi
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import session_essai  # noqa: E402
+from session_essai import attendre  # noqa: E402
 
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, Gio, GLib  # noqa: E402
+DEPARTS = 3
 
 CALCUL = "Calcul des mensualités"
 ASSURANCES = "Assurances"
 RESULTATS = "Résultats"
+ADRESSE = "tavrune@example.org"
+MESSAGE_MESSAGERIE = "Aucune messagerie n'a pu être ouverte : écrivez à " + ADRESSE
 
-# Every control of the main window: role, name, the names of the labels that label it. The unit
-# list is named by the entry it shows, as Qt names a combo box on Linux, and labelled by its own
-# name first; the hidden label that carries that name is listed too.
+# Every control of the main window in reading order: role, name, the names of what labels it and
+# of what it labels. The unit list is named by the entry it shows, as Qt names a combo box on
+# Linux, and labelled first by the hidden label that carries its name. Each label of an entry or
+# a result is its buddy, so that the label labels it and is the first to label it, before its
+# group box.
 PRINCIPALE = [
-    ("panel", CALCUL, []),
-    ("label", "Capital emprunté", [CALCUL]),
-    ("text", "Capital emprunté", [CALCUL]),
-    ("label", "Taux annuel en %", [CALCUL]),
-    ("text", "Taux annuel en %", [CALCUL]),
-    ("label", "Durée de l'emprunt", [CALCUL]),
-    ("text", "Durée de l'emprunt", [CALCUL]),
-    ("combo box", "année", ["Unité de durée", CALCUL]),
-    ("label", "Unité de durée", [CALCUL]),
-    ("push button", "Calculer !", [CALCUL]),
-    ("push button", "A Propos", [CALCUL]),
-    ("panel", ASSURANCES, [CALCUL]),
-    ("label", "Taux annuel en %", [ASSURANCES]),
-    ("radio button", "Assurance en taux annuel", [ASSURANCES]),
-    ("text", "Taux annuel d'assurance en %", [ASSURANCES]),
-    ("label", "ou", [ASSURANCES]),
-    ("label", "Montant mensuel", [ASSURANCES]),
-    ("radio button", "Assurance en montant mensuel", [ASSURANCES]),
-    ("text", "Montant mensuel d'assurance", [ASSURANCES]),
-    ("panel", RESULTATS, [CALCUL]),
-    ("label", "Mensualité hors assurance", [RESULTATS]),
-    ("text", "Mensualité hors assurance", [RESULTATS]),
-    ("label", "Coût total des intérêts versés", [RESULTATS]),
-    ("text", "Coût total des intérêts versés", [RESULTATS]),
-    ("label", "Assurance mensuelle", [RESULTATS]),
-    ("text", "Assurance mensuelle", [RESULTATS]),
-    ("label", "Mensualité assurance inclue", [RESULTATS]),
-    ("text", "Mensualité assurance inclue", [RESULTATS]),
-    ("label", "Coût total du crédit (hors frais de dossier)", [RESULTATS]),
-    ("text", "Coût total du crédit (hors frais de dossier)", [RESULTATS]),
-    ("label", "Taux effectif global (TEG) en % l'an", [RESULTATS]),
-    ("text", "Taux effectif global (TEG) en % l'an", [RESULTATS]),
+    ("panel", CALCUL, [], []),
+    ("label", "Capital emprunté", [CALCUL], ["Capital emprunté"]),
+    ("text", "Capital emprunté", ["Capital emprunté", CALCUL], []),
+    ("label", "Taux annuel en %", [CALCUL], ["Taux annuel en %"]),
+    ("text", "Taux annuel en %", ["Taux annuel en %", CALCUL], []),
+    ("label", "Durée de l'emprunt", [CALCUL], ["Durée de l'emprunt"]),
+    ("text", "Durée de l'emprunt", ["Durée de l'emprunt", CALCUL], []),
+    ("label", "Unité de durée", [CALCUL], ["année"]),
+    ("combo box", "année", ["Unité de durée", CALCUL], []),
+    ("panel", ASSURANCES, [CALCUL], []),
+    ("label", "Taux annuel en %", [ASSURANCES], ["Taux annuel d'assurance en %"]),
+    ("radio button", "Assurance en taux annuel", [ASSURANCES], []),
+    ("text", "Taux annuel d'assurance en %", ["Taux annuel en %", ASSURANCES], []),
+    ("label", "ou", [ASSURANCES], []),
+    ("label", "Montant mensuel", [ASSURANCES], ["Montant mensuel d'assurance"]),
+    ("radio button", "Assurance en montant mensuel", [ASSURANCES], []),
+    ("text", "Montant mensuel d'assurance", ["Montant mensuel", ASSURANCES], []),
+    ("push button", "Calculer !", [CALCUL], []),
+    ("push button", "A Propos", [CALCUL], []),
+    ("panel", RESULTATS, [CALCUL], []),
+    ("label", "Mensualité hors assurance", [RESULTATS], ["Mensualité hors assurance"]),
+    ("text", "Mensualité hors assurance", ["Mensualité hors assurance", RESULTATS], []),
+    ("label", "Coût total des intérêts versés", [RESULTATS], ["Coût total des intérêts versés"]),
+    ("text", "Coût total des intérêts versés", ["Coût total des intérêts versés", RESULTATS], []),
+    ("label", "Assurance mensuelle", [RESULTATS], ["Assurance mensuelle"]),
+    ("text", "Assurance mensuelle", ["Assurance mensuelle", RESULTATS], []),
+    ("label", "Mensualité assurance inclue", [RESULTATS], ["Mensualité assurance inclue"]),
+    ("text", "Mensualité assurance inclue", ["Mensualité assurance inclue", RESULTATS], []),
+    ("label", "Coût total du crédit (hors frais de dossier)", [RESULTATS],
+     ["Coût total du crédit (hors frais de dossier)"]),
+    ("text", "Coût total du crédit (hors frais de dossier)",
+     ["Coût total du crédit (hors frais de dossier)", RESULTATS], []),
+    ("label", "Taux effectif global (TEG) en % l'an", [RESULTATS],
+     ["Taux effectif global (TEG) en % l'an"]),
+    ("text", "Taux effectif global (TEG) en % l'an",
+     ["Taux effectif global (TEG) en % l'an", RESULTATS], []),
 ]
 
-ABOUT = [
-    ("image", "", []),
-    ("label", "Tavrune", []),
-    ("label", "version 2   10/2009", []),
-    ("label", "par l'équipe Tavrune", []),
-    ("label", "Si ce logiciel vous a plu, ou que vous souhaitez le voir évoluer, "
-              "n'hésitez pas à m'écrire", []),
-    ("label", "tavrune@example.org", []),
-    ("push button", "OK", []),
-    ("label", "Merci à Gaudrel pour toutes les suggestions et les améliorations", []),
+# The texts of the About window, in their order on screen.
+TEXTES_ABOUT = [
+    "Tavrune",
+    "version 2   10/2009",
+    "par l'équipe Tavrune",
+    "Si ce logiciel vous a plu, ou que vous souhaitez le voir évoluer, n'hésitez pas à m'écrire",
+    ADRESSE,
+    "Merci à Gaudrel pour toutes les suggestions et les améliorations",
 ]
 
-ATTENTE = 15
+ABOUT = ([("image", "Billet fantaisie d'un million d'euros", [], [])] +
+         [("label", texte, [], []) for texte in TEXTES_ABOUT] +
+         [("push button", "OK", [], [])])
+
+# What xdg-open's stand-in does: it writes down its arguments, one call a line, and ends with the
+# status that the test has put in a file beside it.
+XDG_OPEN = """#!/bin/sh
+printf '%s\\n' "$*" >> "{journal}"
+exit "$(cat "{statut}")"
+"""
 
 
-def attendre(trouver, quoi):
-    """Returns what trouver finds, asking again until it finds something or time runs out."""
-    fin = time.monotonic() + ATTENTE
-    while time.monotonic() < fin:
-        trouve = trouver()
-        if trouve:
-            return trouve
-        time.sleep(0.1)
-    sys.exit(f"not found through AT-SPI within {ATTENTE} s: {quoi}")
+def cibles(Atspi, objet, type_relation):
+    noms = []
+    for relation in objet.get_relation_set():
+        if relation.get_relation_type() == type_relation:
+            noms += [relation.get_target(k).get_name() for k in range(relation.get_n_targets())]
+    return noms
 
 
-def application():
-    bureau = Atspi.get_desktop(0)
-    for i in range(bureau.get_child_count()):
-        appli = bureau.get_child_at_index(i)
-        if appli is not None and (appli.get_name() or "").lower() == "tavrune":
-            return appli
-    return None
+def controles(Atspi, objet):
+    """Yields every control under objet, in the order of the tree, the entries inside a combo
+    box's list excepted."""
+    for i in range(objet.get_child_count()):
+        enfant = objet.get_child_at_index(i)
+        yield enfant
+        if enfant.get_role() != Atspi.Role.COMBO_BOX:
+            yield from controles(Atspi, enfant)
+
+
+def role(Atspi, objet):
+    """The role's name, a push button's as Debian 12 names it: Debian 13's at-spi2-core calls it
+    "button", with the same enum value."""
+    if objet.get_role() == Atspi.Role.PUSH_BUTTON:
+        return "push button"
+    return objet.get_role_name()
+
+
+def lire(Atspi, fenetre_lue):
+    """The rows of a window's controls. What a label labels is read of labels alone: Qt makes a
+    group box the label of everything inside it."""
+    return [(role(Atspi, c), c.get_name(), cibles(Atspi, c, Atspi.RelationType.LABELLED_BY),
+             cibles(Atspi, c, Atspi.RelationType.LABEL_FOR)
+             if c.get_role() == Atspi.Role.LABEL else [])
+            for c in controles(Atspi, fenetre_lue)]
+
+
+def comparer(titre, lus, attendus):
+    """Returns the differences as lines to print: the rows must be the same, in the same order."""
+    if lus == attendus:
+        return []
+    ecarts = [f"{titre}: read {len(lus)} controls, expected {len(attendus)}"]
+    for rang, (lu, attendu) in enumerate(zip(lus, attendus), 1):
+        if lu != attendu:
+            ecarts.append(f"{titre}: control {rang} is {lu}, expected {attendu}")
+    ecarts += [f"{titre}: unexpected {lu}" for lu in lus[len(attendus):]]
+    ecarts += [f"{titre}: missing {attendu}" for attendu in attendus[len(lus):]]
+    return ecarts
 
 
 def fenetre(appli, titre):
@@ -107,102 +158,163 @@ def fenetre(appli, titre):
     return None
 
 
-def etiquettes(objet):
-    noms = []
-    for relation in objet.get_relation_set():
-        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
-            noms += [relation.get_target(k).get_name() for k in range(relation.get_n_targets())]
-    return noms
+def trouver(Atspi, racine, role_voulu, nom):
+    return next((c for c in controles(Atspi, racine)
+                 if c.get_role() == role_voulu and c.get_name() == nom), None)
 
 
-def controles(objet):
-    """Yields every control under objet, the entries inside a combo box's list excepted."""
-    for i in range(objet.get_child_count()):
-        enfant = objet.get_child_at_index(i)
-        yield enfant
-        if enfant.get_role() != Atspi.Role.COMBO_BOX:
-            yield from controles(enfant)
+class Essai:
+    """The program as a screen reader and a mouse meet it, with xdg-open's stand-in on PATH."""
 
+    def __init__(self, programme, dossier):
+        import gi
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import Atspi
+        self.Atspi = Atspi
+        self.programme = programme
+        self.journal = os.path.join(dossier, "xdg-open.log")
+        self.statut = os.path.join(dossier, "xdg-open.status")
+        with open(self.journal, "w"):
+            pass
+        self.stand_in = os.path.join(dossier, "bin")
+        os.mkdir(self.stand_in)
+        chemin = os.path.join(self.stand_in, "xdg-open")
+        with open(chemin, "w") as fichier:
+            fichier.write(XDG_OPEN.format(journal=self.journal, statut=self.statut))
+        os.chmod(chemin, 0o755)
+        self.processus = None
+        self.ecarts = []
 
-def role(objet):
-    """The role's name, a push button's as Debian 12 names it: Debian 13's at-spi2-core calls it
-    "button", with the same enum value."""
-    if objet.get_role() == Atspi.Role.PUSH_BUTTON:
-        return "push button"
-    return objet.get_role_name()
+    def demarrer(self, statut_xdg_open):
+        with open(self.statut, "w") as fichier:
+            fichier.write(f"{statut_xdg_open}\n")
+        environnement = dict(os.environ, PATH=self.stand_in + os.pathsep + os.environ["PATH"])
+        self.processus = subprocess.Popen([self.programme], stdin=subprocess.DEVNULL,
+                                          env=environnement)
+        # The program found by its own process: whatever else the bus holds is not it.
+        self.appli = attendre(lambda: session_essai.application(self.Atspi, self.processus.pid),
+                              "the program on the accessibility bus")
+        return attendre(lambda: fenetre(self.appli, "Tavrune"), "the main window")
 
+    def arreter(self):
+        if self.processus:
+            self.processus.terminate()
+            self.processus.wait(10)
+            self.processus = None
 
-def lire(fenetre_lue):
-    return [(role(c), c.get_name(), etiquettes(c)) for c in controles(fenetre_lue)]
-
-
-def comparer(titre, lus, attendus):
-    """Returns the differences, in either direction, as lines to print."""
-    cle = lambda ligne: (ligne[0], ligne[1], tuple(ligne[2]))  # noqa: E731
-    restants = sorted(map(cle, lus))
-    ecarts = []
-    for ligne in map(cle, attendus):
-        if ligne in restants:
-            restants.remove(ligne)
-        else:
-            ecarts.append(f"{titre}: missing {ligne}")
-    ecarts += [f"{titre}: unexpected {ligne}" for ligne in restants]
-    return ecarts
-
-
-def lire_sur_le_bus(programme):
-    """Reads the program's windows, once the display and the session bus are there."""
-    # What a screen reader does when it starts: it says so on the accessibility bus's status,
-    # which every toolkit watches.
-    session = Gio.bus_get_sync(Gio.BusType.SESSION)
-    session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
-                      GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled",
-                                             GLib.Variant("b", True))),
-                      None, Gio.DBusCallFlags.NONE, -1, None)
-    processus = subprocess.Popen([programme], stdin=subprocess.DEVNULL)
-    try:
-        appli = attendre(application, "the program")
-        principale = attendre(lambda: fenetre(appli, "Tavrune"), "the main window")
-        ecarts = comparer("Tavrune", lire(principale), PRINCIPALE)
-
-        bouton = next(c for c in controles(principale)
-                      if c.get_role() == Atspi.Role.PUSH_BUTTON and c.get_name() == "A Propos")
+    def ouvrir_about(self, principale):
+        Atspi = self.Atspi
+        bouton = trouver(Atspi, principale, Atspi.Role.PUSH_BUTTON, "A Propos")
         Atspi.Action.do_action(bouton, 0)
-        about = attendre(lambda: fenetre(appli, "A Propos de Tavrune"), "the About window")
-        ecarts += comparer("About", lire(about), ABOUT)
-    finally:
-        processus.terminate()
-        processus.wait(10)
-    for ecart in ecarts:
+        return attendre(lambda: fenetre(self.appli, "A Propos de Tavrune"), "the About window")
+
+    def lire_les_deux(self, depart):
+        principale = self.demarrer(0)
+        self.ecarts += comparer(f"start {depart}, Tavrune", lire(self.Atspi, principale),
+                                PRINCIPALE)
+        about = self.ouvrir_about(principale)
+        self.ecarts += comparer(f"start {depart}, About", lire(self.Atspi, about), ABOUT)
+        description = about.get_description()
+        if description != "\n".join(TEXTES_ABOUT):
+            self.ecarts.append(f"start {depart}: the About window's description is "
+                               f"{description!r}")
+        return about
+
+    def appels(self):
+        with open(self.journal) as fichier:
+            return fichier.read().splitlines()
+
+    def adresse(self, about):
+        return trouver(self.Atspi, about, self.Atspi.Role.LABEL, ADRESSE)
+
+    def actionner(self, objet):
+        """Does the press action of objet, as a screen reader does; it must be its only one."""
+        Atspi = self.Atspi
+        with warnings.catch_warnings():
+            # Deprecated in favour of a get_name that this at-spi2-core does not have yet.
+            warnings.simplefilter("ignore", DeprecationWarning)
+            noms = [Atspi.Action.get_action_name(objet, i)
+                    for i in range(Atspi.Action.get_n_actions(objet))]
+        if [nom.lower() for nom in noms] not in (["press"], ["click"]):
+            self.ecarts.append(f"the address's actions are {noms}, not one press or click")
+            return
+        print(f"the address's action: {noms[0]}")
+        Atspi.Action.do_action(objet, 0)
+
+    def souris(self, about):
+        """Clicks on the address as a mouse does, with the buttons that must open nothing first
+        and a left click last; returns whether the calls came."""
+        Atspi = self.Atspi
+        boite = self.adresse(about).get_extents(Atspi.CoordType.SCREEN)
+        x, y = boite.x + boite.width // 2, boite.y + boite.height // 2
+        xdotool = ["xdotool", "mousemove", "--sync", str(x), str(y),
+                   "click", "3", "click", "2",
+                   "mousedown", "1", "mousemove", "--sync", str(x), str(boite.y - 20), "mouseup", "1",
+                   "mousemove", "--sync", str(x), str(y), "click", "1"]
+        subprocess.run(xdotool, check=True)
+        attendre(self.appels, "the left click's call of xdg-open")
+        # The calls start in the order of the clicks; any that an earlier button made has had
+        # the time to write its line.
+        time.sleep(1)
+        return self.appels()
+
+    def adresse_par_action_et_souris(self):
+        Atspi = self.Atspi
+        about = self.ouvrir_about(fenetre(self.appli, "Tavrune"))
+        adresse = self.adresse(about)
+        if adresse.get_state_set().contains(Atspi.StateType.FOCUSABLE):
+            self.ecarts.append("the address takes the focus")
+        appels = self.souris(about)
+        if appels != ["mailto:" + ADRESSE]:
+            self.ecarts.append(f"a right, a middle, a dragged and a left click called xdg-open "
+                               f"with {appels}, not once with the address")
+        self.actionner(adresse)
+        attendre(lambda: len(self.appels()) > 1, "the action's call of xdg-open")
+        if self.appels()[1:] != ["mailto:" + ADRESSE]:
+            self.ecarts.append(f"the address's action called xdg-open with {self.appels()[1:]}")
+
+    def action_sans_messagerie(self):
+        Atspi = self.Atspi
+        principale = self.demarrer(1)
+        about = self.ouvrir_about(principale)
+        self.actionner(self.adresse(about))
+
+        def boite():
+            for i in range(self.appli.get_child_count()):
+                enfant = self.appli.get_child_at_index(i)
+                if enfant is not None and trouver(Atspi, enfant, Atspi.Role.LABEL,
+                                                  MESSAGE_MESSAGERIE):
+                    return enfant
+            return None
+        attendre(boite, "the box that gives the address when nothing opens the mail")
+
+
+def dans_la_session(programme):
+    session_essai.annoncer_lecteur_ecran()
+    with tempfile.TemporaryDirectory() as dossier:
+        essai = Essai(programme, dossier)
+        try:
+            # The controls reach the bus in the same order at every start.
+            for depart in range(1, DEPARTS + 1):
+                essai.lire_les_deux(depart)
+                if depart < DEPARTS:
+                    essai.arreter()
+            essai.adresse_par_action_et_souris()
+            essai.arreter()
+            essai.action_sans_messagerie()
+        finally:
+            essai.arreter()
+    for ecart in essai.ecarts:
         print(ecart)
-    print(f"{len(PRINCIPALE) + len(ABOUT)} controls read, {len(ecarts)} differences")
-    return 1 if ecarts else 0
+    print(f"{DEPARTS} starts, {len(PRINCIPALE) + len(ABOUT)} controls read at each, "
+          f"{len(essai.ecarts)} differences")
+    return 1 if essai.ecarts else 0
 
 
 def principal():
-    if sys.argv[1] == "--sur-le-bus":
-        return lire_sur_le_bus(sys.argv[2])
-    # Xvfb picks a display number that no other server holds and writes it out, so that two runs
-    # never race for one.
-    lecture, ecriture = os.pipe()
-    serveur = subprocess.Popen(["Xvfb", "-displayfd", str(ecriture), "-screen", "0", "1280x800x24",
-                                "-nolisten", "tcp"], pass_fds=(ecriture,),
-                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
-    os.close(ecriture)
-    with os.fdopen(lecture, "rb") as numero:
-        affichage = numero.readline().strip().decode()
-    try:
-        if not affichage:
-            sys.exit("Xvfb did not start")
-        # The accessibility bus puts its socket in the runtime folder.
-        with tempfile.TemporaryDirectory() as execution:
-            environnement = dict(os.environ, DISPLAY=":" + affichage, XDG_RUNTIME_DIR=execution)
-            return subprocess.run(["dbus-run-session", "--", sys.executable, __file__,
-                                   "--sur-le-bus", sys.argv[1]],
-                                  env=environnement, stdin=subprocess.DEVNULL).returncode
-    finally:
-        serveur.terminate()
-        serveur.wait(10)
+    if sys.argv[1] == "--dans-la-session":
+        return dans_la_session(sys.argv[2])
+    return session_essai.ouvrir_session(os.path.abspath(__file__), sys.argv[1:])
 
 
 if __name__ == "__main__":

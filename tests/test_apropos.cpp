@@ -182,7 +182,10 @@ void TestApropos::theAddressOpensThroughXdgOpenAndSaysWhenNothingOpens()
         return trouvees;
     };
 
-    About* about = About::Afficher();
+    // Opened from the main window, which the box falls back on once the About window is closed.
+    QTest::mouseClick(controle<QPushButton>("Command1"), Qt::LeftButton);
+    About* about = About::Ouverte();
+    QVERIFY(about);
     auto* adresse = about->findChild<QLabel*>(QStringLiteral("Label5"));
     // On the empty part of the box, right of the address.
     QTest::mouseClick(adresse, Qt::LeftButton, {},

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The layout of both windows: every control's box, caption and font held against figures worked
-// out by hand from the design's twips, no control over a label's text or a frame's lines, each
-// frame's top line through its caption, and nothing moved by a resize. Offscreen, in a French
+// out by hand from the design's twips, no control over a label's text or a frame's lines, a
+// field above the label whose box it meets, each frame's top line through its caption, and
+// nothing moved by a resize. Offscreen, in a French
 // locale, in the C locale and at twice the density.
 
 #include "fenetres_essais.h"
@@ -105,6 +106,7 @@ private slots:
     void resizingMovesNoControl();
     void eachWindowHoldsTheDesignsControlsAndNoOthers();
     void noControlCoversALabelsText();
+    void aControlLiesAboveTheLabelWhoseBoxItMeets();
     void eachFramesTopLineRunsThroughItsCaption_data();
     void eachFramesTopLineRunsThroughItsCaption();
 };
@@ -247,6 +249,36 @@ void TestDisposition::noControlCoversALabelsText()
             }
         }
     }
+}
+
+void TestDisposition::aControlLiesAboveTheLabelWhoseBoxItMeets()
+{
+    // Label2, Label3 and Label10 reach under their fields: a click or a pointer there is the
+    // field's, at every start.
+    int rencontres = 0;
+    for (QWidget* fenetre :
+         {static_cast<QWidget*>(m_fenetre.get()), static_cast<QWidget*>(About::Afficher())}) {
+        const QList<QWidget*> controles = ControlesNommes(*fenetre);
+        for (const QWidget* widget : controles) {
+            if (!qobject_cast<const QLabel*>(widget)) {
+                continue;
+            }
+            for (const QWidget* autre : controles) {
+                if (autre == widget || autre->parentWidget() != widget->parentWidget() ||
+                    !autre->isVisible() || !autre->geometry().intersects(widget->geometry())) {
+                    continue;
+                }
+                ++rencontres;
+                const QPoint milieu = autre->geometry().intersected(widget->geometry()).center();
+                const QWidget* dessus = widget->parentWidget()->childAt(milieu);
+                QVERIFY2(dessus && (dessus == autre || autre->isAncestorOf(dessus)),
+                         qPrintable(QStringLiteral("%1 lies above %2")
+                                        .arg(dessus ? dessus->objectName() : QString(),
+                                             autre->objectName())));
+            }
+        }
+    }
+    QCOMPARE(rencontres, 3);
 }
 
 void TestDisposition::eachFramesTopLineRunsThroughItsCaption_data()

@@ -4,8 +4,8 @@
 // box, and a field's context menu in the locale's language. Offscreen, run in a French locale, in
 // the C locale (results with a point) and at twice the density.
 
-#include "construction.h"
 #include "fenetres_essais.h"
+#include "traductions.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

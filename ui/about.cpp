@@ -2,9 +2,10 @@
 #include "about.h"
 
 #include "construction.h"
-#include "tavrune.h"
+#include "controles_dessines.h"
+#include "message.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QPointer>
 #include <QProcess>
@@ -22,21 +23,16 @@ QPointer<About>& Instance()
 }
 
 /** Tells the user where to write when the desktop could not open the link. The answer may come
- * long after the click: the box goes over the About window while it is open, else over the main
- * window, so that the user still learns the address; with neither open the program is ending. */
-void SignalerEchecMessagerie()
+ * long after the click: the box goes over the About window while it is open, else over
+ * principale, so that the user still learns the address; with neither open the program is
+ * ending. */
+void SignalerEchecMessagerie(QWidget* principale)
 {
     QWidget* fenetre = Instance();
     if (!fenetre || !fenetre->isVisible()) {
-        fenetre = nullptr;
-        for (QWidget* candidate : QApplication::topLevelWidgets()) {
-            if (qobject_cast<Tavrune*>(candidate) && candidate->isVisible()) {
-                fenetre = candidate;
-                break;
-            }
-        }
+        fenetre = principale;
     }
-    if (!fenetre) {
+    if (!fenetre || !fenetre->isVisible()) {
         return;
     }
     QMessageBox* boite =
@@ -46,8 +42,9 @@ void SignalerEchecMessagerie()
     boite->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
-/** Asks the desktop to open lien with the user's preferred program, without waiting for it. */
-void OuvrirLien(const QUrl& lien)
+/** Asks the desktop to open lien with the user's preferred program, without waiting for it; a
+ * failure is told over the About window or principale. */
+void OuvrirLien(const QUrl& lien, const QPointer<QWidget>& principale)
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     // QDesktopServices reports success as soon as xdg-open has started, so xdg-open is run here
@@ -59,16 +56,16 @@ void OuvrirLien(const QUrl& lien)
     xdgOpen->setProcessChannelMode(QProcess::ForwardedChannels);
     xdgOpen->setStandardInputFile(QProcess::nullDevice());
     QObject::connect(xdgOpen, &QProcess::errorOccurred, xdgOpen,
-                     [xdgOpen](QProcess::ProcessError erreur) {
+                     [xdgOpen, principale](QProcess::ProcessError erreur) {
                          if (erreur == QProcess::FailedToStart) {
-                             SignalerEchecMessagerie();
+                             SignalerEchecMessagerie(principale);
                              xdgOpen->deleteLater();
                          }
                      });
     QObject::connect(xdgOpen, &QProcess::finished, xdgOpen,
-                     [xdgOpen](int statut, QProcess::ExitStatus fin) {
+                     [xdgOpen, principale](int statut, QProcess::ExitStatus fin) {
                          if (fin != QProcess::NormalExit || statut != 0) {
-                             SignalerEchecMessagerie();
+                             SignalerEchecMessagerie(principale);
                          }
                          xdgOpen->deleteLater();
                      });
@@ -83,18 +80,21 @@ void OuvrirLien(const QUrl& lien)
     xdgOpen->start(QStringLiteral("xdg-open"), {lien.toString(QUrl::FullyEncoded)});
 #else
     if (!QDesktopServices::openUrl(lien)) {
-        SignalerEchecMessagerie();
+        SignalerEchecMessagerie(principale);
     }
 #endif
 }
 
 } // namespace
 
-About* About::Afficher()
+About* About::Afficher(QWidget* principale)
 {
     QPointer<About>& instance = Instance();
     if (!instance) {
         instance = new About;
+    }
+    if (principale) {
+        instance->m_principale = principale;
     }
     instance->show();
     instance->raise();
@@ -110,6 +110,17 @@ About::About()
     const QHash<QString, QWidget*> controles =
         ConstruireFenetre(*this, QStringLiteral("About"), QStringLiteral("A Propos de Tavrune"),
                           LargeurAbout, HauteurAbout, ControlesAbout);
+    // A screen reader says a window's title and then its description as the window comes up,
+    // and the focus goes to OK: so the description holds every text of the window, one a line,
+    // in the order of the table, which is the order on screen.
+    QStringList textes;
+    for (const Controle& controle : ControlesAbout) {
+        if ((controle.genre == Genre::Etiquette || controle.genre == Genre::Lien) &&
+            *controle.texte) {
+            textes << QString::fromUtf8(controle.texte);
+        }
+    }
+    setAccessibleDescription(textes.join(QLatin1Char('\n')));
 
     auto* image = ControleNomme<QLabel>(controles, "Picture1");
     // The picture at its natural size, drawn at twice its pixels for a high-density screen.
@@ -137,7 +148,7 @@ void About::Label5_Click()
 {
     // The desktop opens the link with the user's mail program. Where none opens, as without
     // xdg-open or a mail program, the user still learns where to write, in a text to copy.
-    OuvrirLien(QUrl(QStringLiteral("mailto:") + QString::fromUtf8(AdresseContact)));
+    OuvrirLien(QUrl(QStringLiteral("mailto:") + QString::fromUtf8(AdresseContact)), m_principale);
 }
 
 } // namespace tavrune

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 namespace tavrune {
@@ -13,8 +14,10 @@ class About : public QWidget
     Q_OBJECT
 
 public:
-    /** Shows the About window, building it first if none is open, and brings it to the front. */
-    static About* Afficher();
+    /** Shows the About window, building it first if none is open, and brings it to the front.
+     * principale, where given, is the window that a message about the address goes over once
+     * the About window has closed. */
+    static About* Afficher(QWidget* principale = nullptr);
     /** Returns the open About window, or nullptr. */
     static About* Ouverte();
 
@@ -22,6 +25,8 @@ private:
     About();
     void CommandOK_Click();
     void Label5_Click();
+
+    QPointer<QWidget> m_principale;
 };
 
 } // namespace tavrune

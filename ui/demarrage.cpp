@@ -3,6 +3,8 @@
 
 #include "construction.h"
 #include "tavrune.h"
+#include "traductions.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -53,7 +55,7 @@ Demarrage Demarrer(int& argc, char** argv, std::FILE* sortie, std::FILE* erreurs
         return {};
     }
     if (analyseur.isSet(version)) {
-        std::fputs("tavrune " TAVRUNE_VERSION "\n", sortie);
+        std::fprintf(sortie, "tavrune %s\n", Version);
         return {};
     }
     const QString absence = AbsenceAffichage(QProcessEnvironment::systemEnvironment());
@@ -65,7 +67,7 @@ Demarrage Demarrer(int& argc, char** argv, std::FILE* sortie, std::FILE* erreurs
     Demarrage demarrage{std::make_unique<QApplication>(argc, argv), 0};
     ChargerTraductionsQt();
     QApplication::setApplicationName(QStringLiteral("Tavrune"));
-    QApplication::setApplicationVersion(QStringLiteral(TAVRUNE_VERSION));
+    QApplication::setApplicationVersion(QString::fromUtf8(Version));
     // The id of the desktop entry, so that the desktop ties the window to its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Tavrune"));
     QApplication::setWindowIcon(IconeProgramme());

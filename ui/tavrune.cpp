@@ -3,6 +3,7 @@
 
 #include "about.h"
 #include "construction.h"
+#include "message.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -112,7 +113,7 @@ void Tavrune::Calculer_Click()
                    QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
 }
 
-void Tavrune::Command1_Click() { About::Afficher(); }
+void Tavrune::Command1_Click() { About::Afficher(this); }
 
 void Tavrune::ViderResultats()
 {

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "disposition.h"
 #include "feuille_calcul.h"
 
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <iterator>
+#include <string_view>
 
 class QComboBox;
 class QLineEdit;
@@ -15,10 +18,50 @@ class QRadioButton;
 
 namespace tavrune {
 
+/** A result field of the worksheet and the name of the window's control that shows it. */
+struct NomResultat
+{
+    ChampResultat champ;
+    const char* nom;
+};
+
+// Each control bears the name of the field it shows: the preprocessor spells the name from the
+// field itself, so that no name can stand beside another field.
+#define TAVRUNE_RESULTAT(champ) NomResultat{ChampResultat::champ, #champ}
+inline constexpr NomResultat ResultatsNommes[] = {
+    TAVRUNE_RESULTAT(Mens_HA),   TAVRUNE_RESULTAT(Cout_Interet), TAVRUNE_RESULTAT(Assutext),
+    TAVRUNE_RESULTAT(Mens_Assu), TAVRUNE_RESULTAT(Coutotal),     TAVRUNE_RESULTAT(Teff),
+};
+#undef TAVRUNE_RESULTAT
+
+static_assert(
+    [] {
+        if (std::size(ResultatsNommes) != NbResultats) {
+            return false;
+        }
+        for (std::size_t i = 0; i < NbResultats; ++i) {
+            const std::string_view nom = ResultatsNommes[i].nom;
+            const auto estSaLigne = [&](const Controle& c) {
+                return c.genre == Genre::Resultat && c.nom == nom;
+            };
+            if (static_cast<std::size_t>(ResultatsNommes[i].champ) != i ||
+                std::ranges::none_of(ControlesTavrune, estSaLigne)) {
+                return false;
+            }
+        }
+        return true;
+    }(),
+    "ResultatsNommes names every field of ChampResultat once, in its order, each the name of a "
+    "result row of the main window's table");
+
 /** The names of the window's result fields, in the order of ChampResultat. */
-inline constexpr const char* NomsResultats[] = {"Mens_HA",   "Cout_Interet", "Assutext",
-                                                "Mens_Assu", "Coutotal",     "Teff"};
-static_assert(std::size(NomsResultats) == NbResultats, "one name for each result of Resultats");
+inline constexpr std::array<const char*, NbResultats> NomsResultats = [] {
+    std::array<const char*, NbResultats> noms{};
+    for (std::size_t i = 0; i < NbResultats; ++i) {
+        noms[i] = ResultatsNommes[i].nom;
+    }
+    return noms;
+}();
 
 /** The main window: where a loan is typed in and its results are read. It owns the loan
  * worksheet, passes it the capital, duration and unit as they are edited, lets it read the other

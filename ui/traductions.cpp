@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "construction.h"
+#include "traductions.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
