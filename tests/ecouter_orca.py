@@ -350,7 +350,7 @@ def juger(pilote, qt):
                    suivante[0])
         return entre(debut, fin)
 
-    calcul, about = pilote.moments["calcul"], pilote.moments["about"]
+    about = pilote.moments["about"]
     # Orca 43 says a result's whole text as Tab selects it, then its name: both are held, in
     # either order, while the focus is there.
     for nom, valeur in RESULTATS:
