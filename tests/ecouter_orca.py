@@ -196,8 +196,10 @@ class Pilote:
             env=environnement, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         # Orca listens for windows and focus once its scripts are active; its key listener
-        # follows at once.
-        attendre(lambda: {"Window:Activate:", "Focus::"} <= self.evenements_enregistres(),
+        # follows at once. The focus is a state change for every Orca, Orca 48 no longer
+        # registering the older "Focus:" event.
+        attendre(lambda: {"Window:Activate:", "Object:StateChanged:Focused"} <=
+                 self.evenements_enregistres(),
                  "Orca listening on the accessibility bus", attente=30)
         time.sleep(1)
 
@@ -267,8 +269,10 @@ class Pilote:
     def attendre_orca(self, nom):
         """Waits until Orca's log tells that Orca has moved to the control named nom, for a
         while only: the log comes in chunks, and the line may still be in Orca's buffer."""
-        motif = re.compile(r"Changing locusOfFocus from .* to \[[^]|]*\| " + re.escape(nom) +
-                           r"\]\. Notify")
+        # Orca 43 writes "locusOfFocus ... to [text | NAME]", Orca 48 "locus of focus ... to
+        # [text: 'NAME']".
+        motif = re.compile(r"Changing locus ?of ?Focus from .* to \[[^]|:]*(\| |: ')" +
+                           re.escape(nom) + r"'?\]\. Notify", re.IGNORECASE)
         fin = time.monotonic() + 3
         while time.monotonic() < fin:
             with open(self.journal, "rb") as fichier:
@@ -346,7 +350,7 @@ def juger(pilote, qt):
                    suivante[0])
         return entre(debut, fin)
 
-    calcul, about = pilote.moments["calcul"], pilote.moments["about"]
+    about = pilote.moments["about"]
     # Orca 43 says a result's whole text as Tab selects it, then its name: both are held, in
     # either order, while the focus is there.
     for nom, valeur in RESULTATS:
