@@ -38,28 +38,23 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import session_essai  # noqa: E402
 from session_essai import attendre  # noqa: E402
 
-# A loan worked out by hand, and its six results in the order of the tab stops: label, value.
-SAISIES = [("Capital emprunté", "100000"), ("Taux annuel en %", "3.5"),
-           ("Durée de l'emprunt", "20"), ("Montant mensuel d'assurance", "30")]
-RESULTATS = [
-    ("Mensualité hors assurance", "579,960"),
-    ("Coût total des intérêts versés", "39 190,332"),
-    ("Mensualité assurance inclue", "609,960"),
-    ("Coût total du crédit (hors frais de dossier)", "46 390,332"),
-    ("Taux effectif global (TEG) en % l'an", "4,0754"),
-    ("Assurance mensuelle", "30,000"),
-]
-TITRE_ABOUT = "A Propos de Tavrune"
-TEXTES_ABOUT = [
-    "Tavrune",
-    "version 2   10/2009",
-    "par l'équipe Tavrune",
-    "Si ce logiciel vous a plu, ou que vous souhaitez le voir évoluer, n'hésitez pas à m'écrire",
-    "tavrune@example.org",
-    "Merci à Gaudrel pour toutes les suggestions et les améliorations",
-]
+# The type loan and its results, worked out by hand for the window suites, and the texts of both
+# windows from their hand-written table.
+ATTENDUS, TEXTES = session_essai.attendus()
+T, A = TEXTES["Tavrune"], TEXTES["About"]
+_TYPE = ATTENDUS["pretType"]
+# What is typed, by the name of each entry, in the order of the tab stops.
+SAISIES = [(T["Label1"], _TYPE["saisies"]["Emprunt"]), (T["Label2"], _TYPE["saisies"]["Pret"]),
+           (T["Label3"], _TYPE["saisies"]["Duree"]),
+           ("Montant mensuel d'assurance", _TYPE["saisies"]["Assucout"])]
+# The six results in the order of their tab stops: the label that names each, its value.
+RESULTATS = [(T[ligne["nommePar"]], _TYPE["resultats"][ligne["nom"]])
+             for ligne in sorted(ATTENDUS["Tavrune"], key=lambda ligne: ligne["arret"])
+             if ligne["nom"] in _TYPE["resultats"]]
+TITRE_ABOUT = A["About"]
+TEXTES_ABOUT = [A[nom] for nom in ("Label1", "Label2", "Label3", "Label4", "Label5", "Label6")]
 
-UNITE, VALEUR_UNITE = "Unité de durée", "année"
+UNITE, VALEUR_UNITE = "Unité de durée", T["Multi"]
 
 # The keys that drive the program, and the words by which Orca echoes them in French.
 ECHOS = {"Tab": "tabulation", "space": "espace"}
@@ -303,16 +298,16 @@ class Pilote:
             self.touche("Tab", nom)
             self.taper(texte)
             attendre(lambda: self.valeur(nom) == texte, f"{texte} in {nom}")
-        self.touche("Tab", "Calculer !")
+        self.touche("Tab", T["Calculer"])
         self.moments["calcul"] = self.frapper("space")
         attendre(lambda: self.valeur(RESULTATS[0][0]) == RESULTATS[0][1], "the results")
         for nom, _ in RESULTATS:
             self.touche("Tab", nom)
         self.touche("Tab", VALEUR_UNITE)
-        self.touche("Tab", "A Propos")
+        self.touche("Tab", T["Command1"])
         self.moments["about"] = self.frapper("space")
         attendre(lambda: self.fenetre(TITRE_ABOUT), "the About window")
-        attendre(lambda: self.focalise() == "OK", "the focus on OK")
+        attendre(lambda: self.focalise() == A["CommandOK"], "the focus on OK")
         # Orca speaks on its own time after the window has come up.
         time.sleep(3)
 

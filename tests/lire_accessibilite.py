@@ -30,69 +30,52 @@ from session_essai import attendre  # noqa: E402
 
 DEPARTS = 3
 
-CALCUL = "Calcul des mensualités"
-ASSURANCES = "Assurances"
-RESULTATS = "Résultats"
-ADRESSE = "tavrune@example.org"
+# The texts of both windows' controls, from the window suites' hand-written table.
+_, TEXTES = session_essai.attendus()
+T, A = TEXTES["Tavrune"], TEXTES["About"]
+
+CALCUL, ASSURANCES, RESULTATS = T["Frame1"], T["Frame2"], T["Frame3"]
+ADRESSE = A["Label5"]
 MESSAGE_MESSAGERIE = "Aucune messagerie n'a pu être ouverte : écrivez à " + ADRESSE
+
+
+def etiquette_et_champ(etiquette, cadre):
+    """The rows of a label and of the field it names by its text, in that order."""
+    return [("label", T[etiquette], [cadre], [T[etiquette]]),
+            ("text", T[etiquette], [T[etiquette], cadre], [])]
+
 
 # Every control of the main window in reading order: role, name, the names of what labels it and
 # of what it labels. The unit list is named by the entry it shows, as Qt names a combo box on
 # Linux, and labelled first by the hidden label that carries its name. Each label of an entry or
 # a result is its buddy, so that the label labels it and is the first to label it, before its
-# group box.
-PRINCIPALE = [
-    ("panel", CALCUL, [], []),
-    ("label", "Capital emprunté", [CALCUL], ["Capital emprunté"]),
-    ("text", "Capital emprunté", ["Capital emprunté", CALCUL], []),
-    ("label", "Taux annuel en %", [CALCUL], ["Taux annuel en %"]),
-    ("text", "Taux annuel en %", ["Taux annuel en %", CALCUL], []),
-    ("label", "Durée de l'emprunt", [CALCUL], ["Durée de l'emprunt"]),
-    ("text", "Durée de l'emprunt", ["Durée de l'emprunt", CALCUL], []),
-    ("label", "Unité de durée", [CALCUL], ["année"]),
-    ("combo box", "année", ["Unité de durée", CALCUL], []),
-    ("panel", ASSURANCES, [CALCUL], []),
-    ("label", "Taux annuel en %", [ASSURANCES], ["Taux annuel d'assurance en %"]),
-    ("radio button", "Assurance en taux annuel", [ASSURANCES], []),
-    ("text", "Taux annuel d'assurance en %", ["Taux annuel en %", ASSURANCES], []),
-    ("label", "ou", [ASSURANCES], []),
-    ("label", "Montant mensuel", [ASSURANCES], ["Montant mensuel d'assurance"]),
-    ("radio button", "Assurance en montant mensuel", [ASSURANCES], []),
-    ("text", "Montant mensuel d'assurance", ["Montant mensuel", ASSURANCES], []),
-    ("push button", "Calculer !", [CALCUL], []),
-    ("push button", "A Propos", [CALCUL], []),
-    ("panel", RESULTATS, [CALCUL], []),
-    ("label", "Mensualité hors assurance", [RESULTATS], ["Mensualité hors assurance"]),
-    ("text", "Mensualité hors assurance", ["Mensualité hors assurance", RESULTATS], []),
-    ("label", "Coût total des intérêts versés", [RESULTATS], ["Coût total des intérêts versés"]),
-    ("text", "Coût total des intérêts versés", ["Coût total des intérêts versés", RESULTATS], []),
-    ("label", "Assurance mensuelle", [RESULTATS], ["Assurance mensuelle"]),
-    ("text", "Assurance mensuelle", ["Assurance mensuelle", RESULTATS], []),
-    ("label", "Mensualité assurance inclue", [RESULTATS], ["Mensualité assurance inclue"]),
-    ("text", "Mensualité assurance inclue", ["Mensualité assurance inclue", RESULTATS], []),
-    ("label", "Coût total du crédit (hors frais de dossier)", [RESULTATS],
-     ["Coût total du crédit (hors frais de dossier)"]),
-    ("text", "Coût total du crédit (hors frais de dossier)",
-     ["Coût total du crédit (hors frais de dossier)", RESULTATS], []),
-    ("label", "Taux effectif global (TEG) en % l'an", [RESULTATS],
-     ["Taux effectif global (TEG) en % l'an"]),
-    ("text", "Taux effectif global (TEG) en % l'an",
-     ["Taux effectif global (TEG) en % l'an", RESULTATS], []),
-]
+# group box; the two insurance fields have names of their own, which say more than their labels.
+PRINCIPALE = (
+    [("panel", CALCUL, [], [])] +
+    etiquette_et_champ("Label1", CALCUL) + etiquette_et_champ("Label2", CALCUL) +
+    etiquette_et_champ("Label3", CALCUL) +
+    [("label", "Unité de durée", [CALCUL], [T["Multi"]]),
+     ("combo box", T["Multi"], ["Unité de durée", CALCUL], []),
+     ("panel", ASSURANCES, [CALCUL], []),
+     ("label", T["Label4"], [ASSURANCES], ["Taux annuel d'assurance en %"]),
+     ("radio button", "Assurance en taux annuel", [ASSURANCES], []),
+     ("text", "Taux annuel d'assurance en %", [T["Label4"], ASSURANCES], []),
+     ("label", T["Label5"], [ASSURANCES], []),
+     ("label", T["Label6"], [ASSURANCES], ["Montant mensuel d'assurance"]),
+     ("radio button", "Assurance en montant mensuel", [ASSURANCES], []),
+     ("text", "Montant mensuel d'assurance", [T["Label6"], ASSURANCES], []),
+     ("push button", T["Calculer"], [CALCUL], []),
+     ("push button", T["Command1"], [CALCUL], []),
+     ("panel", RESULTATS, [CALCUL], [])] +
+    [ligne for etiquette in ("Label7", "Label8", "Label12", "Label9", "Label10", "Label11")
+     for ligne in etiquette_et_champ(etiquette, RESULTATS)])
 
 # The texts of the About window, in their order on screen.
-TEXTES_ABOUT = [
-    "Tavrune",
-    "version 2   10/2009",
-    "par l'équipe Tavrune",
-    "Si ce logiciel vous a plu, ou que vous souhaitez le voir évoluer, n'hésitez pas à m'écrire",
-    ADRESSE,
-    "Merci à Gaudrel pour toutes les suggestions et les améliorations",
-]
+TEXTES_ABOUT = [A[nom] for nom in ("Label1", "Label2", "Label3", "Label4", "Label5", "Label6")]
 
 ABOUT = ([("image", "Billet fantaisie d'un million d'euros", [], [])] +
          [("label", texte, [], []) for texte in TEXTES_ABOUT] +
-         [("push button", "OK", [], [])])
+         [("push button", A["CommandOK"], [], [])])
 
 # What xdg-open's stand-in does: it writes down its arguments, one call a line, and ends with the
 # status that the test has put in a file beside it.
@@ -204,7 +187,7 @@ class Essai:
 
     def ouvrir_about(self, principale):
         Atspi = self.Atspi
-        bouton = trouver(Atspi, principale, Atspi.Role.PUSH_BUTTON, "A Propos")
+        bouton = trouver(Atspi, principale, Atspi.Role.PUSH_BUTTON, T["Command1"])
         Atspi.Action.do_action(bouton, 0)
         return attendre(lambda: fenetre(self.appli, "A Propos de Tavrune"), "the About window")
 

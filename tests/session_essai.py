@@ -20,6 +20,7 @@ runtime folder are dropped, so that every process of the test connects to this d
 buses and to no other.
 """
 
+import json
 import os
 import random
 import struct
@@ -40,6 +41,18 @@ VARIABLES_DE_SESSION = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "AT_SPI_BUS_
                         "XDG_CURRENT_DESKTOP", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
                         "XDG_CACHE_HOME", "XDG_STATE_HOME", "SESSION_MANAGER", "GTK_MODULES",
                         "QT_ACCESSIBILITY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON")
+
+
+def attendus():
+    """Returns what the window suites hold by hand, from the program that TAVRUNE_ATTENDUS names
+    (exporter_attendus): each window's rows in their order, and the type loan. Also returns, by
+    window, a map from each row's name to its text."""
+    sortie = subprocess.run([os.environ["TAVRUNE_ATTENDUS"]], check=True,
+                            stdout=subprocess.PIPE).stdout
+    tout = json.loads(sortie)
+    textes = {fenetre: {ligne["nom"]: ligne["texte"] for ligne in tout[fenetre]}
+              for fenetre in ("Tavrune", "About")}
+    return tout, textes
 
 
 def ecrire_cookie(chemin):
