@@ -294,11 +294,5 @@ def dans_la_session(programme):
     return 1 if essai.ecarts else 0
 
 
-def principal():
-    if sys.argv[1] == "--dans-la-session":
-        return dans_la_session(sys.argv[2])
-    return session_essai.ouvrir_session(os.path.abspath(__file__), sys.argv[1:])
-
-
 if __name__ == "__main__":
-    sys.exit(principal())
+    sys.exit(session_essai.principal(os.path.abspath(__file__), dans_la_session))

@@ -43,6 +43,14 @@ VARIABLES_DE_SESSION = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "AT_SPI_BUS_
                         "QT_ACCESSIBILITY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON")
 
 
+def principal(script, dans_la_session):
+    """Runs a test script: in a new session of its own when called with the program, and
+    dans_la_session(program) when called again inside it."""
+    if sys.argv[1] == "--dans-la-session":
+        return dans_la_session(sys.argv[2])
+    return ouvrir_session(script, sys.argv[1:])
+
+
 def attendus():
     """Returns what the window suites hold by hand, from the program that TAVRUNE_ATTENDUS names
     (exporter_attendus): each window's rows in their order, and the type loan. Also returns, by
