@@ -15,6 +15,7 @@ Usage: ./build.sh COMMAND [ARGUMENTS]
   bench     build and run the benchmarks (arguments go to them)
   fuzz [SECONDS]  run each fuzzer for SECONDS (default 30)
   deb       build the Debian package and check it with lintian
+  format    check that the C++ sources keep to .clang-format
 Each command builds in build-COMMAND. Missing system packages are installed first with
 apt-get: directly as root, through sudo otherwise. Under CI=true every warning is an error.
 AIDE
@@ -159,6 +160,12 @@ fuzz)
         fi
         grep -E "^stat::(number_of_executed_units|peak_rss_mb)" "$journal"
     done <"$dossier/fuzz/cibles.txt"
+    ;;
+format)
+    # The layout that .clang-format gives, as Debian 12's clang-format 14 applies it (another
+    # release may break a few lines otherwise); CI checks it there.
+    installer clang-format git
+    git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
     ;;
 bench)
     installer "${paquets_programme[@]}" "${paquets_essais[@]}"

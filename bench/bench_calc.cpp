@@ -7,11 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <unistd.h>
 #include <cstdio>
 #include <map>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace tavrune {
@@ -135,9 +135,11 @@ public:
         // Repeated, a benchmark reports each repetition, then its mean, median and deviation;
         // the median is kept, and a single run only where no median comes.
         for (const Run& run : runs) {
-            const bool mediane = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool mediane =
+                run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const std::string nom = run.run_name.str();
-            if ((run.run_type == Run::RT_Aggregate && !mediane) || (!mediane && m_medianes.count(nom))) {
+            if ((run.run_type == Run::RT_Aggregate && !mediane) ||
+                (!mediane && m_medianes.count(nom))) {
                 continue;
             }
             if (mediane) {

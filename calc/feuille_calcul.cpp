@@ -335,7 +335,8 @@ EchecCalcul FeuilleCalcul::CauseSaisies() const
     const double taux = LireNombre(m_saisies.TexteChamp(Champ::Pret));
     if (TauxTropBas(taux / PourcentParMois) ||
         (m_saisies.OptionChoisie(1) &&
-         TauxTropBas((taux + LireNombre(m_saisies.TexteChamp(Champ::Assutaux))) / PourcentParMois))) {
+         TauxTropBas((taux + LireNombre(m_saisies.TexteChamp(Champ::Assutaux))) /
+                     PourcentParMois))) {
         return EchecCalcul::TauxTropBas;
     }
     if (nbMois < 0) {

@@ -30,13 +30,27 @@
 namespace tavrune {
 
 /** The entry fields that the steps read when a calculation runs. */
-enum class Champ { Pret, Assutaux, Assucout };
+enum class Champ
+{
+    Pret,
+    Assutaux,
+    Assucout
+};
 
 /** The result fields, in the order in which a calculation writes them: that of Resultats. */
-enum class ChampResultat { Mens_HA, Cout_Interet, Assutext, Mens_Assu, Coutotal, Teff };
+enum class ChampResultat
+{
+    Mens_HA,
+    Cout_Interet,
+    Assutext,
+    Mens_Assu,
+    Coutotal,
+    Teff
+};
 
 /** Why a calculation gave no result. */
-enum class EchecCalcul {
+enum class EchecCalcul
+{
     Aucun,
     DureeNulle,
     DureeNegative,

@@ -154,9 +154,8 @@ double LireNombre(std::string_view texte)
     // sees a sign, an exponent or a word such as "inf".
     const std::string chiffres = (entiers.empty() ? "0" : entiers) + "." + decimales + "0";
     double valeur = 0;
-    const auto [fin, erreur] =
-        std::from_chars(chiffres.data(), chiffres.data() + chiffres.size(), valeur,
-                        std::chars_format::fixed);
+    const auto [fin, erreur] = std::from_chars(chiffres.data(), chiffres.data() + chiffres.size(),
+                                               valeur, std::chars_format::fixed);
     if (erreur == std::errc::result_out_of_range) {
         const bool entierNonNul =
             std::any_of(entiers.begin(), entiers.end(), [](char c) { return c != '0'; });

@@ -4,8 +4,8 @@
 // Input: the capital, rate, duration, unit, insurance button and the two insurance texts, one
 // to a line.
 
-#include "feuille_calcul.h"
 #include "fenetres_factices.h"
+#include "feuille_calcul.h"
 #include "verification.h"
 
 #include <array>

@@ -38,10 +38,7 @@ QJsonArray Lignes(bool about)
     return lignes;
 }
 
-QString Q(const std::string& texte)
-{
-    return QString::fromStdString(texte);
-}
+QString Q(const std::string& texte) { return QString::fromStdString(texte); }
 
 } // namespace
 

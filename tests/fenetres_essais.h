@@ -196,10 +196,7 @@ inline const ControleAttendu& Attendu(bool about, const char* nom)
 }
 
 /** Returns the text of a row, as a QString. */
-inline QString Texte(const ControleAttendu& attendu)
-{
-    return QString::fromUtf8(attendu.texte);
-}
+inline QString Texte(const ControleAttendu& attendu) { return QString::fromUtf8(attendu.texte); }
 
 /** Returns the words that a control's accessible name must say: the text of the row that names
  * it, then its own words; none for a control without a name of its own. */

@@ -29,10 +29,7 @@ using test::Texte;
 namespace {
 
 /** The address that the About window shows. */
-QString Adresse()
-{
-    return Texte(Attendu(true, "Label5"));
-}
+QString Adresse() { return Texte(Attendu(true, "Label5")); }
 
 /** What the box says when no mail program could be opened. */
 QString TexteMessagerie()

@@ -30,16 +30,16 @@ void TestContraste::theRatioIsTheWorkedOutOne_data()
     QTest::addColumn<QColor>("a");
     QTest::addColumn<QColor>("b");
     QTest::addColumn<int>("centiemes");
-    QTest::newRow("black on white: 1.05 / 0.05") << QColor(0, 0, 0) << QColor(255, 255, 255)
-                                                 << 2100;
-    QTest::newRow("white on black, either order") << QColor(255, 255, 255) << QColor(0, 0, 0)
-                                                  << 2100;
-    QTest::newRow("red on white: 1.05 / 0.2626") << QColor(255, 0, 0) << QColor(255, 255, 255)
-                                                 << 400;
-    QTest::newRow("blue on white: 1.05 / 0.1222") << QColor(0, 0, 255) << QColor(255, 255, 255)
-                                                   << 859;
-    QTest::newRow("grey 119 on white: 1.05 / 0.23445") << QColor(119, 119, 119)
-                                                        << QColor(255, 255, 255) << 448;
+    QTest::newRow("black on white: 1.05 / 0.05")
+        << QColor(0, 0, 0) << QColor(255, 255, 255) << 2100;
+    QTest::newRow("white on black, either order")
+        << QColor(255, 255, 255) << QColor(0, 0, 0) << 2100;
+    QTest::newRow("red on white: 1.05 / 0.2626")
+        << QColor(255, 0, 0) << QColor(255, 255, 255) << 400;
+    QTest::newRow("blue on white: 1.05 / 0.1222")
+        << QColor(0, 0, 255) << QColor(255, 255, 255) << 859;
+    QTest::newRow("grey 119 on white: 1.05 / 0.23445")
+        << QColor(119, 119, 119) << QColor(255, 255, 255) << 448;
     QTest::newRow("red on black: 0.2626 / 0.05") << QColor(255, 0, 0) << QColor(0, 0, 0) << 525;
     QTest::newRow("a colour against itself") << QColor(0, 0, 255) << QColor(0, 0, 255) << 100;
 }
@@ -73,14 +73,14 @@ void TestContraste::aColourTooFaintIsMovedJustFarEnoughInLightness_data()
     QTest::addColumn<QColor>("couleur");
     QTest::addColumn<QColor>("fond");
     QTest::addColumn<QColor>("attendue");
-    QTest::newRow("red on black, 5.25, kept") << QColor(255, 0, 0) << QColor(0, 0, 0)
-                                              << QColor(255, 0, 0);
-    QTest::newRow("blue on white, 8.59, kept") << QColor(0, 0, 255) << QColor(255, 255, 255)
-                                               << QColor(0, 0, 255);
-    QTest::newRow("blue on black, 2.44, lightened") << QColor(0, 0, 255) << QColor(0, 0, 0)
-                                                    << QColor(95, 95, 255);
-    QTest::newRow("red on white, 4.00, darkened") << QColor(255, 0, 0) << QColor(255, 255, 255)
-                                                  << QColor(238, 0, 0);
+    QTest::newRow("red on black, 5.25, kept")
+        << QColor(255, 0, 0) << QColor(0, 0, 0) << QColor(255, 0, 0);
+    QTest::newRow("blue on white, 8.59, kept")
+        << QColor(0, 0, 255) << QColor(255, 255, 255) << QColor(0, 0, 255);
+    QTest::newRow("blue on black, 2.44, lightened")
+        << QColor(0, 0, 255) << QColor(0, 0, 0) << QColor(95, 95, 255);
+    QTest::newRow("red on white, 4.00, darkened")
+        << QColor(255, 0, 0) << QColor(255, 255, 255) << QColor(238, 0, 0);
 }
 
 void TestContraste::aColourTooFaintIsMovedJustFarEnoughInLightness()

@@ -189,11 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
                      {"100000", "0.000000000001", "2", "mois"},
                      {"50 000,000", "0,000", "0,000", "50 000,000", "0,000", "0,0000"}},
         // The starting estimate rounds to exactly 0; the rate, near 8.9e-17 a month, is found.
-        CasResultats{"EstimateStuckAtZero",
-                     AvecAssurance({"164093996642", "0", "1.763", "mois"}, 2,
-                                   "0.00002164035317763285"),
-                     {"93 076 572 116,846", "0,000", "0,000", "93 076 572 116,846", "0,000",
-                      "0,0000"}},
+        CasResultats{
+            "EstimateStuckAtZero",
+            AvecAssurance({"164093996642", "0", "1.763", "mois"}, 2, "0.00002164035317763285"),
+            {"93 076 572 116,846", "0,000", "0,000", "93 076 572 116,846", "0,000", "0,0000"}},
         // Every payment changes sign with the capital, so the rate is the positive loan's.
         CasResultats{"NegativeCapital",
                      {"-100000", "3.5", "20"},
@@ -295,7 +294,8 @@ TEST(Etapes, WorkOutTheFormulaAsWrittenWhereItsDenominatorDoesNotCancel)
         calcul.feuille.CalculMensHA();
         EXPECT_EQ(calcul.v().MensHA, c.mensualite) << c.pret.taux;
         calcul.feuille.CalculAssurance();
-        EXPECT_EQ(calcul.v().AssuranceMens, c.assurance) << c.pret.taux << " + " << c.pret.assurance;
+        EXPECT_EQ(calcul.v().AssuranceMens, c.assurance)
+            << c.pret.taux << " + " << c.pret.assurance;
     }
 }
 
@@ -364,24 +364,22 @@ TEST_P(FinTEGTest, EndsAfterTheExpectedNumberOfPasses)
 
 INSTANTIATE_TEST_SUITE_P(
     Fins, FinTEGTest,
-    testing::Values(CasFinTEG{"OneMonth", {"1000", "12", "1", "mois"}, 1, 1, false, "12,0000"},
-                    // The first pass exceeds the target by more than the tolerance, and
-                    // bisection ends on the side where the payment falls short in size.
-                    CasFinTEG{"HalfAMonth", {"100000", "3.5", "0.5", "mois"}, 1, 1, false, "3,5000",
-                              true},
-                    CasFinTEG{"NegativeRate", {"100000", "-1", "20"}, 1, 1, false, "-1,0000", true},
-                    CasFinTEG{"NegativeCapital", {"-100000", "3.5", "20"}, 1, 1, true, "3,5000",
-                              true},
-                    CasFinTEG{"CapitalOfAHundredth", {"0.01", "3.5", "20"}, 1, 1, false, "2,2163"},
-                    CasFinTEG{"TwelveMonths", {"100000", "3.5", "12", "mois"}, 200, 2000, false,
-                              "3,5000"},
-                    CasFinTEG{"HugeCapital", {"100000000000000", "3.5", "20"}, 70, 95, false, "3,5000"},
-                    // At an estimate of exactly 0 the correction is 0 too: the estimate stands
-                    // still after one pass with the payment still short, and bisection ends it.
-                    CasFinTEG{"EstimateStuckAtZero",
-                              AvecAssurance({"164093996642", "0", "1.763", "mois"}, 2,
-                                            "0.00002164035317763285"),
-                              1, 1, false, "0,0000", true}),
+    testing::Values(
+        CasFinTEG{"OneMonth", {"1000", "12", "1", "mois"}, 1, 1, false, "12,0000"},
+        // The first pass exceeds the target by more than the tolerance, and
+        // bisection ends on the side where the payment falls short in size.
+        CasFinTEG{"HalfAMonth", {"100000", "3.5", "0.5", "mois"}, 1, 1, false, "3,5000", true},
+        CasFinTEG{"NegativeRate", {"100000", "-1", "20"}, 1, 1, false, "-1,0000", true},
+        CasFinTEG{"NegativeCapital", {"-100000", "3.5", "20"}, 1, 1, true, "3,5000", true},
+        CasFinTEG{"CapitalOfAHundredth", {"0.01", "3.5", "20"}, 1, 1, false, "2,2163"},
+        CasFinTEG{"TwelveMonths", {"100000", "3.5", "12", "mois"}, 200, 2000, false, "3,5000"},
+        CasFinTEG{"HugeCapital", {"100000000000000", "3.5", "20"}, 70, 95, false, "3,5000"},
+        // At an estimate of exactly 0 the correction is 0 too: the estimate stands
+        // still after one pass with the payment still short, and bisection ends it.
+        CasFinTEG{
+            "EstimateStuckAtZero",
+            AvecAssurance({"164093996642", "0", "1.763", "mois"}, 2, "0.00002164035317763285"), 1,
+            1, false, "0,0000", true}),
     [](const testing::TestParamInfo<CasFinTEG>& info) { return info.param.nom; });
 
 TEST(CalculTEG, ShowsTheNominalRateForOneInstalment)
@@ -589,53 +587,65 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CasEchec{"EmptyDuration", {"100000", "3.5", ""}, EchecCalcul::DureeNulle, DureeNulle},
         CasEchec{"ZeroMonths", {"100000", "3.5", "0", "mois"}, EchecCalcul::DureeNulle, DureeNulle},
-        CasEchec{"WordForDuration", {"100000", "3.5", "vingt"}, EchecCalcul::DureeNulle,
-                 DureeNulle},
+        CasEchec{
+            "WordForDuration", {"100000", "3.5", "vingt"}, EchecCalcul::DureeNulle, DureeNulle},
         CasEchec{"ZeroDurationAtZeroRate", {"100000", "", ""}, EchecCalcul::DureeNulle, DureeNulle},
-        CasEchec{"NegativeDuration", {"100000", "3.5", "-20"}, EchecCalcul::DureeNegative,
+        CasEchec{"NegativeDuration",
+                 {"100000", "3.5", "-20"},
+                 EchecCalcul::DureeNegative,
                  DureeNegative},
         // Over these the loop would repeat the same passes for ever.
-        CasEchec{"CyclingNegativeDuration", {"100000", "7", "-30"}, EchecCalcul::DureeNegative,
+        CasEchec{"CyclingNegativeDuration",
+                 {"100000", "7", "-30"},
+                 EchecCalcul::DureeNegative,
                  DureeNegative},
         CasEchec{"EmptyCapital", {"", "3.5", "20"}, EchecCalcul::CapitalNul, CapitalNul},
         CasEchec{"EmptyCapitalAtZeroRate", {"", "", "20"}, EchecCalcul::CapitalNul, CapitalNul},
-        CasEchec{"RateOfMinus1200", {"100000", "-1200", "20"}, EchecCalcul::TauxTropBas,
+        CasEchec{
+            "RateOfMinus1200", {"100000", "-1200", "20"}, EchecCalcul::TauxTropBas, TauxTropBas},
+        CasEchec{"RateBelowMinus1200",
+                 {"100000", "-5000", "0.5", "mois"},
+                 EchecCalcul::TauxTropBas,
                  TauxTropBas},
-        CasEchec{"RateBelowMinus1200", {"100000", "-5000", "0.5", "mois"},
+        CasEchec{"CombinedRateOfMinus1200", AvecAssurance({"100000", "-1100", "20"}, 1, "-100"),
                  EchecCalcul::TauxTropBas, TauxTropBas},
-        CasEchec{"CombinedRateOfMinus1200",
-                 AvecAssurance({"100000", "-1100", "20"}, 1, "-100"), EchecCalcul::TauxTropBas,
-                 TauxTropBas},
-        CasEchec{"PowerBeyondRange", {"100000", "3.5", "100000"}, EchecCalcul::HorsLimites,
-                 HorsLimites},
-        CasEchec{"PowerDownToZero", {"100000", "-1199", "20"}, EchecCalcul::HorsLimites,
-                 HorsLimites},
+        CasEchec{
+            "PowerBeyondRange", {"100000", "3.5", "100000"}, EchecCalcul::HorsLimites, HorsLimites},
+        CasEchec{
+            "PowerDownToZero", {"100000", "-1199", "20"}, EchecCalcul::HorsLimites, HorsLimites},
         // The power underflows to exactly 0; 1 / 0 would give a payment of 0, and the insurance
         // a total payment that some negative rate repays.
         CasEchec{"PowerDownToZeroWithInsurance", AvecAssurance({"100000", "-1199", "20"}, 2, "30"),
                  EchecCalcul::HorsLimites, HorsLimites},
         CasEchec{"InsuranceRateBeyondRange", AvecAssurance(PretType, 1, std::string(400, '9')),
                  EchecCalcul::HorsLimites, HorsLimites},
-        CasEchec{"CapitalBeyondRange", {std::string(400, '9'), "3.5", "20"},
-                 EchecCalcul::HorsLimites, HorsLimites},
+        CasEchec{"CapitalBeyondRange",
+                 {std::string(400, '9'), "3.5", "20"},
+                 EchecCalcul::HorsLimites,
+                 HorsLimites},
         CasEchec{"InsuranceBeyondRange", AvecAssurance(PretType, 2, std::string(400, '9')),
                  EchecCalcul::HorsLimites, HorsLimites},
-        CasEchec{"RatesCancellingAtInfinity",
-                 AvecAssurance({"100000", std::string(400, '9'), "20"}, 1,
-                               "-" + std::string(400, '9')),
-                 EchecCalcul::HorsLimites, HorsLimites},
+        CasEchec{
+            "RatesCancellingAtInfinity",
+            AvecAssurance({"100000", std::string(400, '9'), "20"}, 1, "-" + std::string(400, '9')),
+            EchecCalcul::HorsLimites, HorsLimites},
         // The insurance cancels the payment to the last digit.
         CasEchec{"TotalPaymentOfZero", AvecAssurance(PretType, 2, "-579.95971798309176"),
                  EchecCalcul::HorsLimites, HorsLimites},
-        CasEchec{"PaymentUnderflowingToZero", {"0." + std::string(323, '0') + "5", "3.5", "20"},
-                 EchecCalcul::HorsLimites, HorsLimites},
+        CasEchec{"PaymentUnderflowingToZero",
+                 {"0." + std::string(323, '0') + "5", "3.5", "20"},
+                 EchecCalcul::HorsLimites,
+                 HorsLimites},
         // A payment of the other sign than the capital: no rate gives it.
-        CasEchec{"PaymentOfTheOtherSign", AvecAssurance({"-100000", "3.5", "2", "mois"}, 2, "60000"),
+        CasEchec{"PaymentOfTheOtherSign",
+                 AvecAssurance({"-100000", "3.5", "2", "mois"}, 2, "60000"),
                  EchecCalcul::HorsLimites, HorsLimites},
         // The duration alone is beyond range; at a zero rate the payment's limit would divide
         // zero by zero.
-        CasEchec{"ZeroRateOverAnEndlessDuration", {"100000", "0", std::string(400, '9')},
-                 EchecCalcul::HorsLimites, HorsLimites},
+        CasEchec{"ZeroRateOverAnEndlessDuration",
+                 {"100000", "0", std::string(400, '9')},
+                 EchecCalcul::HorsLimites,
+                 HorsLimites},
         // Every step ends, but the rate is beyond the range of a double once in percent a year.
         CasEchec{"RateBeyondRange",
                  AvecAssurance({"0." + std::string(295, '0') + "1", "3.5", "0.5", "mois"}, 2,
@@ -675,15 +685,16 @@ INSTANTIATE_TEST_SUITE_P(
         CasOrdre{"ZeroDurationBeforeRate", {"100000", "-1200", "0"}, EchecCalcul::DureeNulle},
         CasOrdre{"ZeroDurationBeforeZeroCapital", {"", "3.5", ""}, EchecCalcul::DureeNulle},
         CasOrdre{"ZeroDurationBeforeOutOfRange", {Infini, "3.5", "0"}, EchecCalcul::DureeNulle},
-        CasOrdre{"RateBeforeNegativeDuration", {"100000", "-1200", "-20"},
-                 EchecCalcul::TauxTropBas},
+        CasOrdre{
+            "RateBeforeNegativeDuration", {"100000", "-1200", "-20"}, EchecCalcul::TauxTropBas},
         CasOrdre{"CombinedRateBeforeNegativeDuration",
                  AvecAssurance({"100000", "-1000", "-20"}, 1, "-200"), EchecCalcul::TauxTropBas},
         CasOrdre{"RateBeforeZeroCapital", {"", "-1300", "20"}, EchecCalcul::TauxTropBas},
         CasOrdre{"RateBeforeOutOfRange", {"100000", "-1200", Infini}, EchecCalcul::TauxTropBas},
-        CasOrdre{"NegativeDurationBeforeZeroCapital", {"", "3.5", "-20"},
-                 EchecCalcul::DureeNegative},
-        CasOrdre{"NegativeDurationBeforeOverflow", {"100000", "3.5", "-100000"},
+        CasOrdre{
+            "NegativeDurationBeforeZeroCapital", {"", "3.5", "-20"}, EchecCalcul::DureeNegative},
+        CasOrdre{"NegativeDurationBeforeOverflow",
+                 {"100000", "3.5", "-100000"},
                  EchecCalcul::DureeNegative},
         CasOrdre{"ZeroCapitalBeforeOverflow", {"0", "3.5", "100000"}, EchecCalcul::CapitalNul},
         CasOrdre{"ZeroCapitalBeforeInsuranceOutOfRange",
@@ -733,8 +744,8 @@ TEST(Etapes, RefuseOnTheirOwnTheEntriesTheyCannotWorkWith)
         }
         EXPECT_EQ(etape, c.etape) << c.pret.capital << " at " << c.pret.taux << " + "
                                   << c.pret.assurance << " over " << c.pret.duree;
-        EXPECT_EQ(calcul.feuille.Echec(), c.cause) << c.pret.capital << " at " << c.pret.taux
-                                                   << " + " << c.pret.assurance;
+        EXPECT_EQ(calcul.feuille.Echec(), c.cause)
+            << c.pret.capital << " at " << c.pret.taux << " + " << c.pret.assurance;
     }
 }
 

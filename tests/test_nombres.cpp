@@ -35,13 +35,13 @@ TEST_P(LireNombreTest, ReadsTheNumberTheTextBeginsWith)
 INSTANTIATE_TEST_SUITE_P(
     Textes, LireNombreTest,
     testing::Values(
-        CasLecture{"150 000", 150000}, CasLecture{" 20 ", 20},
-        CasLecture{"150.000", 150}, CasLecture{"12abc", 12}, CasLecture{"1.5.2", 1.5},
-        CasLecture{"-5", -5}, CasLecture{".5", 0.5}, CasLecture{"", 0}, CasLecture{"abc", 0},
-        CasLecture{"€100", 0}, CasLecture{"+3.25", 3.25}, CasLecture{"5.", 5},
-        CasLecture{"-.5", -0.5}, CasLecture{"- 1 2", -12}, CasLecture{"1\t0\n0", 100},
-        CasLecture{"1 . 5", 1.5}, CasLecture{"+-5", 0}, CasLecture{"--5", 0}, CasLecture{".", 0},
-        CasLecture{"-", 0}, CasLecture{"5-3", 5}, CasLecture{"00012.50", 12.5},
+        CasLecture{"150 000", 150000}, CasLecture{" 20 ", 20}, CasLecture{"150.000", 150},
+        CasLecture{"12abc", 12}, CasLecture{"1.5.2", 1.5}, CasLecture{"-5", -5},
+        CasLecture{".5", 0.5}, CasLecture{"", 0}, CasLecture{"abc", 0}, CasLecture{"€100", 0},
+        CasLecture{"+3.25", 3.25}, CasLecture{"5.", 5}, CasLecture{"-.5", -0.5},
+        CasLecture{"- 1 2", -12}, CasLecture{"1\t0\n0", 100}, CasLecture{"1 . 5", 1.5},
+        CasLecture{"+-5", 0}, CasLecture{"--5", 0}, CasLecture{".", 0}, CasLecture{"-", 0},
+        CasLecture{"5-3", 5}, CasLecture{"00012.50", 12.5},
         // A sign stands only in front of the number, never after its separator.
         CasLecture{".-5", 0}, CasLecture{",-5", 0}, CasLecture{"5.-3", 5}, CasLecture{"-.-5", 0},
         // Copied from a French document: no-break, narrow no-break and thin spaces group digits.
@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasMotif{0, Montant, "0,000"}, CasMotif{0.0058, Montant, "0,006"},
         CasMotif{1010, Montant, "1 010,000"}, CasMotif{1234567.5, Montant, "1 234 567,500"},
         CasMotif{999999999999.9996, Montant, "1000 000 000 000,000"},
-        CasMotif{999.9996, Montant, "1 000,000"}, CasMotif{12345678901.25, Montant,
-                                                           "12 345 678 901,250"},
+        CasMotif{999.9996, Montant, "1 000,000"},
+        CasMotif{12345678901.25, Montant, "12 345 678 901,250"},
         CasMotif{46390.332, CoutTotal, "46 390,332"},
         CasMotif{1234567890123.5, CoutTotal, "1234 567 890 123,500"},
         CasMotif{3.4999999, Taux, "3,5000"}, CasMotif{4.07538, Taux, "4,0754"},
@@ -126,15 +126,15 @@ INSTANTIATE_TEST_SUITE_P(
         // the units, although a double of 2^53 or more has none of its own.
         CasMotif{9007199254740992.0, "0", "9007199254740992"},
         CasMotif{2251799813685248.5, "0", "2251799813685249"},
-        CasMotif{-2251799813685248.5, "# ##0", "-2251799813685 249"},
-        CasMotif{12.5, "", "13"}, CasMotif{12.5, ".0", "12,5"},
+        CasMotif{-2251799813685248.5, "# ##0", "-2251799813685 249"}, CasMotif{12.5, "", "13"},
+        CasMotif{12.5, ".0", "12,5"},
         // Rounding from the exact expansion: the doubles just below a last half need up to 21
         // decimals to tell from it, the ties none beyond it.
         CasMotif{0x1.0624dd2f1a9fbp-11, Montant, "0,000"},
         CasMotif{0x1.0624dd2f1a9fcp-11, Montant, "0,001"},
         CasMotif{0x1.a36e2eb1c432cp-15, Taux, "0,0000"},
-        CasMotif{0x1.a36e2eb1c432dp-15, Taux, "0,0001"},
-        CasMotif{0.03125, Taux, "0,0313"}, CasMotif{-1.03125, Taux, "-1,0313"},
+        CasMotif{0x1.a36e2eb1c432dp-15, Taux, "0,0001"}, CasMotif{0.03125, Taux, "0,0313"},
+        CasMotif{-1.03125, Taux, "-1,0313"},
         CasMotif{1234567890.0625, Montant, "1 234 567 890,063"},
         // 0.0001 is 0.000100000000000000004792173602385929598312941379845142364501953125: at 56
         // decimals the next digit is a 4, which rounding to 57 decimals first would make a 5.
@@ -176,9 +176,9 @@ TEST(LireNombre, SkipsEachBlankOnItsOwn)
 
 TEST(FormaterMotif, GivesTheEmptyTextForAValueThatIsNotFinite)
 {
-    for (const double valeur : {std::numeric_limits<double>::infinity(),
-                                -std::numeric_limits<double>::infinity(),
-                                std::numeric_limits<double>::quiet_NaN()}) {
+    for (const double valeur :
+         {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+          std::numeric_limits<double>::quiet_NaN()}) {
         EXPECT_EQ(FormaterMotif(valeur, Montant, ","), "") << valeur;
     }
 }

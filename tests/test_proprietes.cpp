@@ -65,7 +65,8 @@ std::vector<PretTire> TirerPrets(int nombre)
             std::to_string(std::uniform_int_distribution<int>(1, 480 / choisie.mois)(generateur));
         tire.pret.unite = choisie.texte;
         tire.pret.option = pile(generateur) ? 1 : 2;
-        tire.assurance = tire.pret.option == 1 ? tauxAssurance(generateur) : montantAssurance(generateur);
+        tire.assurance =
+            tire.pret.option == 1 ? tauxAssurance(generateur) : montantAssurance(generateur);
         // Half the loans near a zero rate have no insurance, so that their effective rate is the
         // rate near zero itself.
         if (tauxMinime && pile(generateur)) {
@@ -94,7 +95,8 @@ TEST_F(ProprietesTest, TotalsAreThoseOfTheExactPayments)
     // loan's rate.
     for (const PretTire& tire : Prets()) {
         Calcul calcul(tire.pret);
-        ASSERT_EQ(calcul.Lancer(), EchecCalcul::Aucun) << tire.pret.capital << " " << tire.pret.taux;
+        ASSERT_EQ(calcul.Lancer(), EchecCalcul::Aucun)
+            << tire.pret.capital << " " << tire.pret.taux;
         const VariablesFeuille& v = calcul.v();
         const long double capital = v.Capital;
         const long double nbMois = v.NbMois;
@@ -110,7 +112,8 @@ TEST_F(ProprietesTest, TotalsAreThoseOfTheExactPayments)
         // Each amount to a billionth of the payments it is made of.
         const long double ecart = 1e-9L * mensAvecAssurance * nbMois;
         EXPECT_NEAR(v.AssuranceMens, assurance, 1e-9L * mensAvecAssurance) << tire.pret.capital;
-        EXPECT_NEAR(calcul.feuille.MensAvecAssurance(), mensAvecAssurance, 1e-9L * mensAvecAssurance);
+        EXPECT_NEAR(calcul.feuille.MensAvecAssurance(), mensAvecAssurance,
+                    1e-9L * mensAvecAssurance);
         EXPECT_NEAR(v.CoutInterets, mensHA * nbMois - capital, ecart);
         EXPECT_NEAR(calcul.feuille.CoutCredit(), coutCredit, ecart);
     }
@@ -136,14 +139,15 @@ TEST_F(ProprietesTest, EffectiveRateLiesJustBelowTheExactRoot)
                                   1e-9L;
         const long double nbMois = v.NbMois;
         const long double denominateur = -std::expm1(-nbMois * std::log1p(racine));
-        const long double amplification = denominateur >= (1 + nbMois) * FeuilleCalcul::SeuilAnnulation
-                                              ? (1 + nbMois) / denominateur
-                                              : 1 + nbMois;
+        const long double amplification =
+            denominateur >= (1 + nbMois) * FeuilleCalcul::SeuilAnnulation
+                ? (1 + nbMois) / denominateur
+                : 1 + nbMois;
         const long double bruit =
             8 * std::numeric_limits<double>::epsilon() * v.MensTotale * amplification;
-        EXPECT_LE(teg, racine + bruit / pente) << tire.pret.capital << " at " << tire.pret.taux
-                                               << " over " << tire.pret.duree << " "
-                                               << tire.pret.unite;
+        EXPECT_LE(teg, racine + bruit / pente)
+            << tire.pret.capital << " at " << tire.pret.taux << " over " << tire.pret.duree << " "
+            << tire.pret.unite;
         EXPECT_GE(teg, racine - (FeuilleCalcul::ToleranceTEG + bruit) / pente)
             << tire.pret.capital << " at " << tire.pret.taux << " over " << tire.pret.duree << " "
             << tire.pret.unite << ", " << calcul.feuille.PassesTEG() << " passes";

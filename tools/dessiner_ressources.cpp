@@ -105,9 +105,9 @@ QString CouleurSvg(const QColor& couleur)
 /** The same shapes as a scalable SVG icon, for the desktop's icon theme. */
 QString SvgIcone()
 {
-    QString svg = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\">\n");
+    QString svg = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" "
+                                 "height=\"32\" viewBox=\"0 0 32 32\">\n");
     int gradients = 0;
     for (const Forme& forme : FormesIcone()) {
         QString fond;
@@ -129,8 +129,9 @@ QString SvgIcone()
             svg += QStringLiteral("  </linearGradient>\n");
             fond = QStringLiteral("url(#%1)").arg(id);
         } else {
-            fond = CouleurSvg(forme.fond.color()) +
-                   QStringLiteral("\" fill-opacity=\"%1").arg(forme.fond.color().alphaF(), 0, 'f', 3);
+            fond =
+                CouleurSvg(forme.fond.color()) +
+                QStringLiteral("\" fill-opacity=\"%1").arg(forme.fond.color().alphaF(), 0, 'f', 3);
         }
         QString d;
         for (int i = 0; i < forme.chemin.elementCount(); ++i) {
@@ -146,10 +147,11 @@ QString SvgIcone()
                 d += point;
             }
         }
-        const QString trait =
-            forme.epaisseur > 0
-                ? QStringLiteral("stroke=\"%1\" stroke-width=\"%2\"").arg(CouleurSvg(forme.trait)).arg(forme.epaisseur)
-                : QStringLiteral("stroke=\"none\"");
+        const QString trait = forme.epaisseur > 0
+                                  ? QStringLiteral("stroke=\"%1\" stroke-width=\"%2\"")
+                                        .arg(CouleurSvg(forme.trait))
+                                        .arg(forme.epaisseur)
+                                  : QStringLiteral("stroke=\"none\"");
         svg += QStringLiteral("  <path fill-rule=\"evenodd\" fill=\"%1\" %2 d=\"%3\"/>\n")
                    .arg(fond, trait, d.trimmed());
     }
@@ -281,13 +283,14 @@ QImage Billet(int echelle)
     // Columns of national flags on both sides.
     const QColor bleu(0, 60, 160), blanc(250, 250, 250), rouge(210, 20, 40), noir(20, 20, 20),
         jaune(250, 200, 0), vert(0, 140, 70), orange(240, 130, 30);
-    const QColor drapeaux[][3] = {{bleu, blanc, rouge}, {noir, jaune, rouge}, {vert, blanc, rouge},
-                                  {rouge, blanc, rouge}, {vert, blanc, orange}, {noir, rouge, jaune}};
+    const QColor drapeaux[][3] = {{bleu, blanc, rouge},  {noir, jaune, rouge},
+                                  {vert, blanc, rouge},  {rouge, blanc, rouge},
+                                  {vert, blanc, orange}, {noir, rouge, jaune}};
     for (int i = 0; i < 6; ++i) {
         const bool vertical = i % 2 == 0;
         const auto& c = drapeaux[i];
-        Drapeau(p, QRectF(12, 124 + (i % 3) * 21, 20, 14).translated(i < 3 ? 0 : 22, 0), c[0],
-                c[1], c[2], vertical);
+        Drapeau(p, QRectF(12, 124 + (i % 3) * 21, 20, 14).translated(i < 3 ? 0 : 22, 0), c[0], c[1],
+                c[2], vertical);
         Drapeau(p, QRectF(146, 124 + (i % 3) * 21, 20, 14).translated(i < 3 ? 0 : 22, 0), c[2],
                 c[1], c[0], !vertical);
     }
@@ -323,7 +326,9 @@ QImage EnPalette(const QImage& source)
                 const QRgb pixel = argb.pixel(x, y);
                 int index = 0;
                 if (qAlpha(pixel) >= 128) {
-                    const auto arrondi = [pas](int c) { return std::min(255, (c + pas / 2) / pas * pas); };
+                    const auto arrondi = [pas](int c) {
+                        return std::min(255, (c + pas / 2) / pas * pas);
+                    };
                     const QRgb couleur =
                         qRgb(arrondi(qRed(pixel)), arrondi(qGreen(pixel)), arrondi(qBlue(pixel)));
                     index = static_cast<int>(palette.indexOf(couleur));
@@ -373,7 +378,8 @@ int main(int argc, char** argv)
     const QImage icone = EnPalette(Icone(32));
     ok = Ecrire(icone, dossier + QStringLiteral("/icone.png"), "png") && ok;
     for (const int taille : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        ok = Ecrire(Icone(taille), dossier + QStringLiteral("/icone-%1.png").arg(taille), "png") && ok;
+        ok = Ecrire(Icone(taille), dossier + QStringLiteral("/icone-%1.png").arg(taille), "png") &&
+             ok;
     }
     QFile svg(dossier + QStringLiteral("/icone.svg"));
     ok = svg.open(QIODevice::WriteOnly) && svg.write(SvgIcone().toUtf8()) > 0 && ok;

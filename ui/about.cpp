@@ -125,7 +125,8 @@ About::About()
     auto* image = ControleNomme<QLabel>(controles, "Picture1");
     // The picture at its natural size, drawn at twice its pixels for a high-density screen.
     const bool dense = devicePixelRatioF() > 1;
-    QPixmap billet(dense ? QStringLiteral(":/tavrune/billet@2x.jpg") : QStringLiteral(":/tavrune/billet.jpg"));
+    QPixmap billet(dense ? QStringLiteral(":/tavrune/billet@2x.jpg")
+                         : QStringLiteral(":/tavrune/billet.jpg"));
     billet.setDevicePixelRatio(dense ? 2 : 1);
     image->setPixmap(billet);
     image->setAutoFillBackground(true);

@@ -83,8 +83,8 @@ bool CouleurDesign::eventFilter(QObject* objet, QEvent* evenement)
 void CouleurDesign::Appliquer(QWidget& widget) const
 {
     // The theme is the container's palette: the widget's own has the colour set.
-    const QPalette theme = widget.parentWidget() ? widget.parentWidget()->palette()
-                                                 : QApplication::palette(&widget);
+    const QPalette theme =
+        widget.parentWidget() ? widget.parentWidget()->palette() : QApplication::palette(&widget);
     const QColor voulue = ThemeSombre(theme)
                               ? CouleurLisible(m_couleur, theme.color(QPalette::Window), 4.5)
                               : m_couleur;

@@ -70,10 +70,7 @@ void EtiquetteCliquable::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
-QRect CadreDessine::Bordure() const
-{
-    return rect().adjusted(0, fontMetrics().height() / 2, 0, 0);
-}
+QRect CadreDessine::Bordure() const { return rect().adjusted(0, fontMetrics().height() / 2, 0, 0); }
 
 void CadreDessine::paintEvent(QPaintEvent* /*event*/)
 {
@@ -83,7 +80,8 @@ void CadreDessine::paintEvent(QPaintEvent* /*event*/)
     constexpr int Retrait = 8;
     constexpr int Marge = 2;
     const QFontMetrics mesures = fontMetrics();
-    const QRect legende(Retrait, 0, mesures.horizontalAdvance(title()) + 2 * Marge, mesures.height());
+    const QRect legende(Retrait, 0, mesures.horizontalAdvance(title()) + 2 * Marge,
+                        mesures.height());
     peintre.fillRect(legende, palette().window());
     style()->drawItemText(&peintre, legende, Qt::AlignCenter | Qt::TextHideMnemonic, palette(),
                           isEnabled(), title(), QPalette::WindowText);

@@ -69,17 +69,11 @@ struct Controle
 /** Twips are 1/1440 inch; at 96 dots per inch 15 make one device-independent pixel. */
 constexpr int TwipsParPixel = 15;
 
-constexpr int EnPixels(int twips)
-{
-    return (2 * twips + TwipsParPixel) / (2 * TwipsParPixel);
-}
+constexpr int EnPixels(int twips) { return (2 * twips + TwipsParPixel) / (2 * TwipsParPixel); }
 
 /** Font sizes are turned into pixels at the design's 96 dots per inch, so that texts keep their
  * size against the boxes whatever the desktop's font resolution. */
-constexpr int PointsEnPixels(double points)
-{
-    return static_cast<int>(points * 96 / 72 + 0.5);
-}
+constexpr int PointsEnPixels(double points) { return static_cast<int>(points * 96 / 72 + 0.5); }
 
 constexpr Police Arial{"Arial", 9.75, true};
 constexpr Police SansSerif135{"MS Sans Serif", 13.5, false};

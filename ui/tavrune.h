@@ -27,7 +27,8 @@ struct NomResultat
 
 // Each control bears the name of the field it shows: the preprocessor spells the name from the
 // field itself, so that no name can stand beside another field.
-#define TAVRUNE_RESULTAT(champ) NomResultat{ChampResultat::champ, #champ}
+#define TAVRUNE_RESULTAT(champ)                                                                    \
+    NomResultat { ChampResultat::champ, #champ }
 inline constexpr NomResultat ResultatsNommes[] = {
     TAVRUNE_RESULTAT(Mens_HA),   TAVRUNE_RESULTAT(Cout_Interet), TAVRUNE_RESULTAT(Assutext),
     TAVRUNE_RESULTAT(Mens_Assu), TAVRUNE_RESULTAT(Coutotal),     TAVRUNE_RESULTAT(Teff),
