@@ -105,7 +105,7 @@ construire() {
 # holds (the committed tree, with the changes made to tracked files since): the upstream tarball
 # is that tree's git archive, so that two clones of one commit give the same bytes. Sets changes.
 construire_paquet() {
-    local version amont arbre arbre_paquet depuis=()
+    local version amont arbre arbre_paquet
     version="$(dpkg-parsechangelog -S Version)"
     amont="${version%-*}"
     arbre="$(git stash create)"
@@ -118,19 +118,21 @@ construire_paquet() {
     arbre_paquet="build-deb/tavrune-$amont"
     # Debian 12 gets the package as a backport, as Debian's own backports are made: the version
     # sorts below the unstable one it comes from, and its lintian, older than the
-    # Standards-Version, expects that of a backport.
+    # Standards-Version, expects that of a backport. The entry is dated at the commit, or just
+    # after the entry it follows, so that one commit always gives the same package.
     if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = bookworm ]; then
-        local date
-        date="$(dpkg-parsechangelog -l "$arbre_paquet/debian/changelog" -S Date)"
+        local changelog="$arbre_paquet/debian/changelog" moment
+        moment="$(git log -1 --format=%ct HEAD)"
+        [ "$moment" -gt "$(dpkg-parsechangelog -l "$changelog" -S Timestamp)" ] ||
+            moment=$(($(dpkg-parsechangelog -l "$changelog" -S Timestamp) + 1))
         {
             printf 'tavrune (%s~bpo12+1) bookworm-backports; urgency=medium\n\n' "$version"
             printf '  * Rebuild for bookworm-backports.\n\n'
-            printf ' -- %s  %s\n\n' "$(dpkg-parsechangelog -l "$arbre_paquet/debian/changelog" -S Maintainer)" "$date"
-            cat "$arbre_paquet/debian/changelog"
-        } >"$arbre_paquet/debian/changelog.bpo"
-        mv "$arbre_paquet/debian/changelog.bpo" "$arbre_paquet/debian/changelog"
-        # The .changes then lists the entry it is a backport of, too.
-        depuis=(-v"${version%-*}-0")
+            printf ' -- %s  %s\n\n' "$(dpkg-parsechangelog -l "$changelog" -S Maintainer)" \
+                "$(LC_ALL=C date -u -R -d "@$moment")"
+            cat "$changelog"
+        } >"$changelog.bpo"
+        mv "$changelog.bpo" "$changelog"
     fi
     if ! (cd "$arbre_paquet" && dpkg-checkbuilddeps 2>/dev/null); then
         prendre_root "the build dependencies of debian/control"
@@ -138,7 +140,7 @@ construire_paquet() {
         DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get build-dep -y -qq \
             --no-install-recommends "./$arbre_paquet"
     fi
-    (cd "$arbre_paquet" && dpkg-buildpackage -us -uc -j"$jobs" "${depuis[@]}")
+    (cd "$arbre_paquet" && dpkg-buildpackage -us -uc -j"$jobs")
     changes="$(ls build-deb/tavrune_*.changes)"
 }
 
