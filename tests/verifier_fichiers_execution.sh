@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that the files the program loads at run time, Qt's French catalogue and the Liberation
 # Sans face, come with it: the package of each is named in the Debian package's Depends and in
-# the list of what ./build.sh run installs. Neither is a library, so dpkg-shlibdeps cannot find
+# the list of what ./build.sh run installs, or is a direct dependency of a package named there. Neither is a library, so dpkg-shlibdeps cannot find
 # them, and without them the program still starts: in English menus, or in a face whose text
 # overflows its labels.
 #   verifier_fichiers_execution.sh SOURCE_DIR QTPATHS
@@ -23,6 +23,20 @@ dependances="$(awk '
 # What ./build.sh run installs; sourced, build.sh only defines its lists.
 programme="$(bash -c 'source "$1/build.sh" && printf "%s\n" "${paquets_programme[@]}"' sh "$source_dir")"
 
+# The packages given, one a line, and those each depends on directly: installing a package
+# brings them in too. Debian 13's fonts-liberation2 is such a step, a transitional package
+# depending on fonts-liberation, which holds the faces there.
+avec_dependances() {
+    local paquet
+    while read -r paquet; do
+        echo "$paquet"
+        dpkg-query -W -f '${Depends}\n' "$paquet" 2>/dev/null |
+            tr ',|' '\n\n' | sed 's/[[(<:].*//; s/[[:space:]]//g' | grep -v '^$' || true
+    done
+}
+dependances="$(avec_dependances <<<"$dependances")"
+programme="$(avec_dependances <<<"$programme")"
+
 # Names the package that holds the file given, and checks that both lists name it.
 verifier() {
     local quoi="$1" fichier="$2" paquet
@@ -33,9 +47,9 @@ verifier() {
     fi
     echo "$quoi: $fichier, from $paquet"
     grep -qx "$paquet" <<<"$dependances" ||
-        { echo "$quoi ($fichier) comes from $paquet, which debian/control's Depends does not name"; echec=1; }
+        { echo "$quoi ($fichier) comes from $paquet, which debian/control's Depends do not bring in"; echec=1; }
     grep -qx "$paquet" <<<"$programme" ||
-        { echo "$quoi ($fichier) comes from $paquet, which ./build.sh run does not install"; echec=1; }
+        { echo "$quoi ($fichier) comes from $paquet, which ./build.sh run does not bring in"; echec=1; }
 }
 
 # The program loads qtbase_fr from Qt's translations folder in a French locale.
