@@ -66,26 +66,33 @@ installer() {
     apt_installer "${manquants[@]}"
 }
 
-# The same for packages that this system's archive may lack: installs those it has, and sets
-# absents to the others.
+# Returns whether this system's package lists offer the package.
+offert() {
+    [ -n "$(apt-cache policy "$1" 2>/dev/null | sed -n 's/^ *Candidate: *//p' | grep -vx '(none)')" ]
+}
+
+# The same as installer for packages that this system's archive may lack: installs those it
+# offers, and sets absents to the others, which need no root to be left out. The package lists
+# are fetched only when there are none yet, so that a package the archive lacks does not make
+# every run fetch them again.
 installer_disponibles() {
     absents=()
     chercher_manquants "$@"
     [ ${#manquants[@]} -eq 0 ] && return 0
-    prendre_root "${manquants[@]}"
-    "${sudo[@]}" apt-get update -qq
+    if ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
+        prendre_root "${manquants[@]}"
+        "${sudo[@]}" apt-get update -qq
+    fi
     local disponibles=() paquet
     for paquet in "${manquants[@]}"; do
-        if [ -n "$(apt-cache policy "$paquet" 2>/dev/null | sed -n 's/^ *Candidate: *//p' |
-                   grep -vx '(none)')" ]; then
+        if offert "$paquet"; then
             disponibles+=("$paquet")
         else
             absents+=("$paquet")
         fi
     done
     if [ ${#disponibles[@]} -gt 0 ]; then
-        echo "Installing missing packages: ${disponibles[*]}"
-        apt_installer "${disponibles[@]}"
+        installer "${disponibles[@]}"
     fi
 }
 
@@ -176,7 +183,8 @@ fuzz)
     installer "${paquets_fuzz[@]}"
     duree="${1:-30}"
     construire "$action"
-    for cible in lire_nombre formater_motif calcul; do
+    # The targets are those that fuzz/CMakeLists.txt lists, as it writes them at configuration.
+    while read -r cible; do
         # The fuzzer adds what it finds to a copy, so the committed seeds stay as they are.
         travail="$dossier/corpus/$cible"
         mkdir -p "$travail"
@@ -189,7 +197,7 @@ fuzz)
             exit 1
         fi
         grep -E "^stat::(number_of_executed_units|peak_rss_mb)" "$journal"
-    done
+    done <"$dossier/fuzz/cibles.txt"
     ;;
 bench)
     installer "${paquets_programme[@]}" "${paquets_essais[@]}"

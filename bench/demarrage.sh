@@ -28,8 +28,12 @@ mesurer() {
     shift
     build-bench/bench/attendre_fenetre "$@" >/dev/null 2>&1 || true
     local temps=() memoires=()
-    for _ in $(seq "$runs"); do
-        read -r ms kib < <(build-bench/bench/attendre_fenetre "$@" 2>/dev/null)
+    local run
+    for run in $(seq "$runs"); do
+        if ! read -r ms kib < <(build-bench/bench/attendre_fenetre "$@" 2>/dev/null); then
+            echo "$nom: no window mapped on run $run" >&2
+            exit 1
+        fi
         temps+=("$ms")
         memoires+=("$kib")
     done
@@ -41,7 +45,9 @@ mesurer() {
 
 if [ "${TAVRUNE_DEMARRAGE_INTERIEUR:-}" != 1 ]; then
     export TAVRUNE_DEMARRAGE_INTERIEUR=1
-    exec xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- "$0" "$runs"
+    # -noreset: by default Xvfb resets itself when its last client leaves, and a program
+    # started during the reset cannot connect, so a run would stop part-way.
+    exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" dbus-run-session -- "$0" "$runs"
 fi
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 sleep 1

@@ -121,8 +121,11 @@ public:
      * about (1 + months) × 2^-53 / denominator. Where that exceeds 2^-33, that is where the
      * denominator lies below (1 + months) times this threshold, the payment is worked out from
      * months × ln(1 + rate) instead, which keeps every digit. This happens at monthly rates below
-     * about 1e-6 (0.0011 % a year) or over a small fraction of a month; every other loan keeps
-     * the formula as written, which is good there to about 1e-10 of the payment. */
+     * about 1e-6 (0.0011 % a year) or over a small fraction of a month. Every other loan keeps
+     * the formula as written, whose payment still carries the rounding of 1 + rate multiplied by
+     * the months: about months × 2^-53 of the payment wherever the power is far from 1. That is
+     * within 1e-10 of the payment up to some 900 000 months, and grows beyond (1.2e-8 at
+     * 51 million years and −0.000018 %, against exact arithmetic on the same doubles). */
     static constexpr double SeuilAnnulation = 0x1p-20;
 
     /** separateurDecimal is the decimal separator of the user's locale, shown in every result. */

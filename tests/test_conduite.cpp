@@ -197,8 +197,8 @@ Evenement TestConduite::tirerEvenement()
 
 Suite TestConduite::jouer(Evenement evenement)
 {
-    // The field is drawn whatever the event, so that a seed plays the same drive as before the
-    // events had their own functions.
+    // A field is drawn before every event, whether the event uses it or not. A seed names one
+    // drive: drawing it only for the events that type would play other drives.
     QLineEdit* champ = champAuHasard();
     switch (evenement) {
     case Evenement::Saisie:

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The worksheet without a window, through a scripted entry side and a recording result side: the
-// unit by its exact text, when the entries are read, whole runs with their texts in both
-// insurance modes, the payment formula on both sides of its cancellation threshold, the ways the
-// effective-rate iteration ends and the rate it shows against a root found on its own, every
-// failure cause with its message and, for each pair of causes that can meet, which one is
+// units and the pick of one by its exact text, when the entries are read, whole runs with their
+// texts in both insurance modes, the payment formula on both sides of its cancellation threshold,
+// the ways the effective-rate iteration ends and the rate it shows against a root found on its own,
+// every failure cause with its message and, for each pair of causes that can meet, which one is
 // reported, and the steps' own refusals when they run without the calculation's first check.
 
 #include "feuille_calcul.h"
@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavrune {
@@ -34,34 +36,48 @@ Pret AvecAssurance(Pret pret, int option, std::string assurance)
     return pret;
 }
 
-TEST(ChoisirUnite, TakesOnlyTheTwoExactEntries)
+TEST(ChoisirUnite, TakesOnlyTheExactTextOfAUnit)
 {
-    struct Cas
+    // The units of the design, in the order of the window's list: a unit added to Unites fails
+    // here until it is written here too.
+    struct UniteAttendue
     {
-        const char* texte;
-        int depuisAnnee;
-        int depuisMois;
+        std::string_view texte;
+        int mois;
     };
-    const Cas cas[] = {
-        {"année", 12, 12}, {"mois", 1, 1},    {"Année", 12, 1}, {"annee", 12, 1},
-        {"mois ", 12, 1},  {"années", 12, 1}, {"MOIS", 12, 1},  {"", 12, 1},
-    };
-    for (const Cas& c : cas) {
-        test::SaisiesScriptees saisies;
-        FeuilleCalcul feuille(saisies, ",");
-        EXPECT_EQ(feuille.Variables().Multiplicateur, 12);
-        feuille.ChoisirUnite(c.texte);
-        EXPECT_EQ(feuille.Variables().Multiplicateur, c.depuisAnnee) << "«" << c.texte << "»";
-        feuille.ChoisirUnite("mois");
-        feuille.ChoisirUnite(c.texte);
-        EXPECT_EQ(feuille.Variables().Multiplicateur, c.depuisMois) << "«" << c.texte << "»";
+    const UniteAttendue attendues[] = {{"année", 12}, {"mois", 1}};
+    ASSERT_EQ(std::size(Unites), std::size(attendues));
+    for (std::size_t i = 0; i < std::size(attendues); ++i) {
+        EXPECT_EQ(Unites[i].texte, attendues[i].texte);
+        EXPECT_EQ(Unites[i].mois, attendues[i].mois);
+    }
+    // Texts near a unit's pick nothing: the unit stays as it was, whichever it was.
+    const char* proches[] = {"Année", "annee", "mois ", "années", "MOIS", ""};
+    for (const UniteAttendue& depuis : attendues) {
+        for (const UniteAttendue& vers : attendues) {
+            test::SaisiesScriptees saisies;
+            FeuilleCalcul feuille(saisies, ",");
+            EXPECT_EQ(feuille.Variables().Multiplicateur, attendues[0].mois);
+            feuille.ChoisirUnite(depuis.texte);
+            feuille.ChoisirUnite(vers.texte);
+            EXPECT_EQ(feuille.Variables().Multiplicateur, vers.mois)
+                << "«" << depuis.texte << "» then «" << vers.texte << "»";
+        }
+        for (const char* proche : proches) {
+            test::SaisiesScriptees saisies;
+            FeuilleCalcul feuille(saisies, ",");
+            feuille.ChoisirUnite(depuis.texte);
+            feuille.ChoisirUnite(proche);
+            EXPECT_EQ(feuille.Variables().Multiplicateur, depuis.mois)
+                << "«" << depuis.texte << "» then «" << proche << "»";
+        }
     }
 }
 
 TEST(FeuilleCalcul, CountsTheInstalmentsWhateverOrderTheDurationAndUnitCameIn)
 {
     test::SaisiesScriptees saisies;
-    saisies.pret = "3.5";
+    saisies.taux = "3.5";
     FeuilleCalcul uniteDabord(saisies, ",");
     uniteDabord.ChoisirUnite("mois");
     uniteDabord.SaisirDuree("18");
@@ -81,7 +97,7 @@ TEST(FeuilleCalcul, ReadsTheRateAndInsuranceOnlyWhenTheCalculationRuns)
     const VariablesFeuille avant = calcul.v();
     const int lectures = calcul.saisies.lecturesTextes;
 
-    calcul.saisies.pret = "9";
+    calcul.saisies.taux = "9";
     calcul.saisies.assucout = "99";
     calcul.saisies.option = 1;
     EXPECT_EQ(calcul.saisies.lecturesTextes, lectures);
@@ -109,7 +125,7 @@ class CalculResultatsTest : public testing::TestWithParam<CasResultats>
 {
 };
 
-TEST_P(CalculResultatsTest, WritesTheSixTextsInOrder)
+TEST_P(CalculResultatsTest, WritesEachResultInTheFieldsOrder)
 {
     Calcul calcul(GetParam().pret);
     ASSERT_EQ(calcul.Lancer(), EchecCalcul::Aucun);
@@ -238,7 +254,7 @@ TEST(CalculAssurance, ReadsTheLoansRateAgain)
     // 4 % is 625.117 a month, 45.158 above the payment at 3.5 %.
     Calcul calcul(AvecAssurance(PretType, 1, "0.36"));
     calcul.feuille.CalculMensHA();
-    calcul.saisies.pret = "4";
+    calcul.saisies.taux = "4";
     calcul.feuille.CalculAssurance();
     EXPECT_EQ(calcul.v().TauxAnnuel, 4);
     EXPECT_NEAR(calcul.v().TauxMensuel, 0.0036333333333333333, 1e-18);

@@ -15,7 +15,8 @@ namespace tavrune::test {
 class SaisiesScriptees : public SaisiesFenetre
 {
 public:
-    std::string pret;
+    /** The text of the rate field, Pret. */
+    std::string taux;
     std::string assutaux;
     std::string assucout;
     int option = 2;
@@ -26,7 +27,7 @@ public:
         ++lecturesTextes;
         switch (champ) {
         case Champ::Pret:
-            return pret;
+            return taux;
         case Champ::Assutaux:
             return assutaux;
         case Champ::Assucout:
@@ -89,7 +90,7 @@ struct Calcul
     explicit Calcul(const Pret& pret, std::string separateur = ",")
         : feuille(saisies, std::move(separateur))
     {
-        saisies.pret = pret.taux;
+        saisies.taux = pret.taux;
         saisies.option = pret.option;
         (pret.option == 1 ? saisies.assutaux : saisies.assucout) = pret.assurance;
         feuille.SaisirCapital(pret.capital);
