@@ -24,7 +24,7 @@ AIDE
 paquets_programme=(g++ cmake make pkg-config qt6-base-dev qt6-translations-l10n
                    fonts-liberation2 fonts-dejavu-core xdg-utils)
 paquets_essais=(libgtest-dev libbenchmark-dev desktop-file-utils appstream
-                at-spi2-core dbus python3-gi gir1.2-atspi-2.0 xvfb)
+                at-spi2-core dbus python3-gi gir1.2-atspi-2.0 xvfb fontconfig)
 # The package's own build dependencies come from debian/control.
 paquets_paquet=(git build-essential dpkg-dev debhelper lintian)
 paquets_fuzz=(g++ cmake make clang libclang-rt-dev)

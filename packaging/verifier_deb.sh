@@ -47,10 +47,15 @@ if [ "$(id -u)" -ne 0 ]; then
     command -v sudo >/dev/null || { echo "this needs root, or sudo" >&2; exit 1; }
     sudo=(sudo)
 fi
-for outil in debootstrap diffoscope; do
-    command -v "$outil" >/dev/null ||
-        "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${outil/diffoscope/diffoscope-minimal}" >/dev/null
-done
+# This machine's tools: debootstrap makes the roots, diffoscope shows how two builds differ.
+outils=()
+command -v debootstrap >/dev/null || outils+=(debootstrap)
+command -v diffoscope >/dev/null || outils+=(diffoscope-minimal)
+if [ ${#outils[@]} -gt 0 ]; then
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${outils[@]}" >/dev/null
+fi
 
 debut=$SECONDS
 etape() { echo "== $1 ($((SECONDS - debut)) s)"; }
@@ -86,18 +91,20 @@ else
     "${sudo[@]}" mkdir -p "$racines"
     "${sudo[@]}" debootstrap --variant=minbase "$suite" "$vierge" >/dev/null
 fi
-# Sets racine to a fresh copy of the pristine root, with /proc and /dev/pts mounted.
+# Sets racine to a fresh copy of the pristine root, with /proc, /dev/pts and /dev/shm mounted.
 copie_fraiche() {
     racine="$racines/$suite-$1"
     # A run that was killed may have left its mounts; rm must never reach into them.
-    "${sudo[@]}" umount -l "$racine/dev/pts" "$racine/proc" 2>/dev/null || true
+    "${sudo[@]}" umount -l "$racine/dev/shm" "$racine/dev/pts" "$racine/proc" 2>/dev/null || true
     "${sudo[@]}" rm -rf --one-file-system "$racine"
     faites+=("$racine")
     "${sudo[@]}" cp -a "$vierge" "$racine"
     "${sudo[@]}" cp /etc/resolv.conf "$racine/etc/resolv.conf"
     "${sudo[@]}" mount -t proc proc "$racine/proc"
-    "${sudo[@]}" mount -t devpts devpts "$racine/dev/pts"
-    montees+=("$racine/dev/pts" "$racine/proc")
+    "${sudo[@]}" mount -t devpts -o newinstance,ptmxmode=0666 devpts "$racine/dev/pts"
+    "${sudo[@]}" mkdir -p "$racine/dev/shm"
+    "${sudo[@]}" mount -t tmpfs -o mode=1777 tmpfs "$racine/dev/shm"
+    montees+=("$racine/dev/shm" "$racine/dev/pts" "$racine/proc")
 }
 dans() { "${sudo[@]}" chroot "$racine" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"; }
 

@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that the files the program loads at run time, Qt's French catalogue and the Liberation
 # Sans face, come with it: the package of each is named in the Debian package's Depends and in
-# the list of what ./build.sh run installs, or is a direct dependency of a package named there. Neither is a library, so dpkg-shlibdeps cannot find
-# them, and without them the program still starts: in English menus, or in a face whose text
-# overflows its labels.
+# the list of what ./build.sh run installs, or is a direct dependency of a package named there.
+# Neither is a library, so dpkg-shlibdeps cannot find them, and without them the program still
+# starts: in English menus, or in a face whose text overflows its labels.
 #   verifier_fichiers_execution.sh SOURCE_DIR QTPATHS
 # QTPATHS is the qtpaths of the Qt the program links, which names that Qt's folders.
 set -euo pipefail
