@@ -121,7 +121,8 @@ construire() {
     shift 2
     copie_fraiche "$nom"
     "${sudo[@]}" mkdir -p "$(dirname "$racine$chemin")"
-    "${sudo[@]}" git clone -q --no-hardlinks "$source" "$racine$chemin"
+    # A clone with objects of its own: the root cannot reach those this clone borrows elsewhere.
+    "${sudo[@]}" git clone -q --no-local "$source" "$racine$chemin"
     if ! dans "$@" sh -c "cd '$chemin' && ./build.sh deb" >"$journaux/$nom.log" 2>&1; then
         tail -n 40 "$journaux/$nom.log"
         echo "./build.sh deb failed in the fresh $suite root $nom" >&2
