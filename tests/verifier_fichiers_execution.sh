@@ -25,14 +25,14 @@ programme="$(bash -c 'source "$1/build.sh" && printf "%s\n" "${paquets_programme
 
 # The packages given, one a line, and those each depends on directly: installing a package
 # brings them in too. Debian 13's fonts-liberation2 is such a step, a transitional package
-# depending on fonts-liberation, which holds the faces there.
+# depending on fonts-liberation, which holds the faces there. The dependencies are those of the
+# version apt would install, which a build root that took the other alternative lacks.
 avec_dependances() {
-    local paquet
-    while read -r paquet; do
-        echo "$paquet"
-        dpkg-query -W -f '${Depends}\n' "$paquet" 2>/dev/null |
-            tr ',|' '\n\n' | sed 's/[[(<:].*//; s/[[:space:]]//g' | grep -v '^$' || true
-    done
+    local paquets
+    mapfile -t paquets
+    printf '%s\n' "${paquets[@]}"
+    apt-cache show --no-all-versions "${paquets[@]}" 2>/dev/null | sed -n 's/^Depends: //p' |
+        tr ',|' '\n\n' | sed 's/[[(<:].*//; s/[[:space:]]//g' | grep -v '^$' || true
 }
 dependances="$(avec_dependances <<<"$dependances")"
 programme="$(avec_dependances <<<"$programme")"
