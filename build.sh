@@ -110,7 +110,8 @@ construire() {
 
 # Builds the source and binary packages in build-deb with dpkg-buildpackage, from what git
 # holds (the committed tree, with the changes made to tracked files since): the upstream tarball
-# is that tree's git archive, so that two clones of one commit give the same bytes. Sets changes.
+# is that tree's git archive without debian/, which the Debian tarball holds, so that two clones
+# of one commit give the same bytes. Sets changes.
 construire_paquet() {
     local version amont arbre arbre_paquet
     version="$(dpkg-parsechangelog -S Version)"
@@ -119,9 +120,10 @@ construire_paquet() {
     [ -n "$arbre" ] || arbre=HEAD
     rm -rf build-deb
     mkdir build-deb
-    git archive --format=tar --prefix="tavrune-$amont/" "$arbre" |
+    git archive --format=tar --prefix="tavrune-$amont/" "$arbre" -- . ':(exclude)debian' |
         gzip -9n >"build-deb/tavrune_$amont.orig.tar.gz"
     tar -xzf "build-deb/tavrune_$amont.orig.tar.gz" -C build-deb
+    git archive --format=tar --prefix="tavrune-$amont/" "$arbre" debian | tar -x -C build-deb
     arbre_paquet="build-deb/tavrune-$amont"
     # Debian 12 gets the package as a backport, as Debian's own backports are made: the version
     # sorts below the unstable one it comes from, and its lintian, older than the
