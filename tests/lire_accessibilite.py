@@ -183,10 +183,12 @@ def principal():
     if sys.argv[1] == "--sur-le-bus":
         return lire_sur_le_bus(sys.argv[2])
     # Xvfb picks a display number that no other server holds and writes it out, so that two runs
-    # never race for one.
+    # never race for one. It must not reset when its last client leaves: the accessibility
+    # library's look at the root window is such a client, and a program connecting during the
+    # reset is turned away.
     lecture, ecriture = os.pipe()
     serveur = subprocess.Popen(["Xvfb", "-displayfd", str(ecriture), "-screen", "0", "1280x800x24",
-                                "-nolisten", "tcp"], pass_fds=(ecriture,),
+                                "-nolisten", "tcp", "-noreset"], pass_fds=(ecriture,),
                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
     os.close(ecriture)
     with os.fdopen(lecture, "rb") as numero:
