@@ -25,9 +25,9 @@ AIDE
 paquets_programme=(g++ cmake make pkg-config qt6-base-dev qt6-translations-l10n
                    fonts-liberation2 fonts-dejavu-core xdg-utils)
 paquets_essais=(libgtest-dev libbenchmark-dev desktop-file-utils appstream
-                at-spi2-core dbus python3-gi gir1.2-atspi-2.0 xvfb xdotool
-                orca)
-paquets_paquet=(file dpkg-dev lintian)
+                at-spi2-core dbus python3-gi gir1.2-atspi-2.0 xvfb xdotool orca fontconfig)
+# The package's own build dependencies come from debian/control.
+paquets_paquet=(git build-essential dpkg-dev debhelper lintian)
 paquets_fuzz=(g++ cmake make clang libclang-rt-dev)
 
 # Sets sudo to what runs apt-get: nothing as root, sudo otherwise; stops when neither can.
@@ -113,6 +113,51 @@ construire() {
     cmake --build --preset "$preset" -j "$jobs"
 }
 
+# Builds the source and binary packages in build-deb with dpkg-buildpackage, from what git
+# holds (the committed tree, with the changes made to tracked files since): the upstream tarball
+# is that tree's git archive without debian/, which the Debian tarball holds, so that two clones
+# of one commit give the same bytes. Sets changes.
+construire_paquet() {
+    local version amont arbre arbre_paquet
+    version="$(dpkg-parsechangelog -S Version)"
+    amont="${version%-*}"
+    arbre="$(git stash create)"
+    [ -n "$arbre" ] || arbre=HEAD
+    rm -rf build-deb
+    mkdir build-deb
+    git archive --format=tar --prefix="tavrune-$amont/" "$arbre" -- . ':(exclude)debian' |
+        gzip -9n >"build-deb/tavrune_$amont.orig.tar.gz"
+    tar -xzf "build-deb/tavrune_$amont.orig.tar.gz" -C build-deb
+    git archive --format=tar --prefix="tavrune-$amont/" "$arbre" debian | tar -x -C build-deb
+    arbre_paquet="build-deb/tavrune-$amont"
+    # Debian 12 gets the package as a backport, as Debian's own backports are made: the version
+    # sorts below the unstable one it comes from, and its lintian, older than the
+    # Standards-Version, expects that of a backport. The entry is dated at the commit, or just
+    # after the entry it follows, so that one commit always gives the same package.
+    if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = bookworm ]; then
+        local changelog="$arbre_paquet/debian/changelog" moment
+        moment="$(git log -1 --format=%ct HEAD)"
+        [ "$moment" -gt "$(dpkg-parsechangelog -l "$changelog" -S Timestamp)" ] ||
+            moment=$(($(dpkg-parsechangelog -l "$changelog" -S Timestamp) + 1))
+        {
+            printf 'tavrune (%s~bpo12+1) bookworm-backports; urgency=medium\n\n' "$version"
+            printf '  * Rebuild for bookworm-backports.\n\n'
+            printf ' -- %s  %s\n\n' "$(dpkg-parsechangelog -l "$changelog" -S Maintainer)" \
+                "$(LC_ALL=C date -u -R -d "@$moment")"
+            cat "$changelog"
+        } >"$changelog.bpo"
+        mv "$changelog.bpo" "$changelog"
+    fi
+    if ! (cd "$arbre_paquet" && dpkg-checkbuilddeps 2>/dev/null); then
+        prendre_root "the build dependencies of debian/control"
+        "${sudo[@]}" apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get build-dep -y -qq \
+            --no-install-recommends "./$arbre_paquet"
+    fi
+    (cd "$arbre_paquet" && dpkg-buildpackage -us -uc -j"$jobs")
+    changes="$(ls build-deb/tavrune_*.changes)"
+}
+
 # Sourced: the definitions above are all.
 if [ "${BASH_SOURCE[0]}" != "$0" ]; then
     return 0
@@ -173,27 +218,14 @@ bench)
     "$dossier/bench/bench_calc" "$@"
     ;;
 deb)
-    installer "${paquets_programme[@]}" "${paquets_paquet[@]}"
-    construire "$action"
-    rm -f "$dossier"/tavrune_*.deb
-    (cd "$dossier" && cpack >/dev/null)
-    paquet="$(ls "$dossier"/tavrune_*.deb)"
-    # dpkg-shlibdeps names the libraries the program links; a package without them would
-    # install and then fail to start.
-    dependances="$(dpkg-deb -f "$paquet" Depends)"
-    if ! grep -q "libqt6widgets6" <<<"$dependances"; then
-        rm -f "$paquet"
-        echo "The package's library dependencies could not be worked out (Depends: $dependances);" >&2
-        echo "dpkg-shlibdeps, from dpkg-dev, must be installed. No package was built." >&2
+    installer "${paquets_paquet[@]}"
+    construire_paquet
+    # Debian's own checker, which must find no error and no warning; it shows the pedantic tags.
+    if ! lintian --pedantic --fail-on error,warning "$changes"; then
+        echo "lintian reports errors or warnings on $changes" >&2
         exit 1
     fi
-    echo "Depends: $dependances"
-    # Debian's own checker, which must find nothing to say.
-    if ! lintian --fail-on error,warning "$paquet"; then
-        echo "lintian reports errors or warnings on $paquet" >&2
-        exit 1
-    fi
-    echo "$paquet"
+    ls "$dossier"/*.deb "$dossier"/*.dsc "$changes"
     ;;
 -h | --help)
     usage

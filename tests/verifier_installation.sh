@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the build into a temporary prefix and checks what a desktop will find there, and that
-# every file giving the version gives the project's.
-#   verifier_installation.sh BUILD_DIR VERSION
+# Installs the build into a temporary prefix, or takes the files already installed, and checks
+# what a desktop will find there, and that every file giving the version gives the project's.
+#   verifier_installation.sh BUILD_DIR VERSION DEBIAN_CHANGELOG
+#   verifier_installation.sh --installe PREFIX VERSION DEBIAN_CHANGELOG
+# VERSION is project()'s; DEBIAN_CHANGELOG is the package's changelog, compressed or not.
 set -euo pipefail
-build="$1"
-version_projet="$2"
-prefixe="$(mktemp -d)"
-trap 'rm -rf "$prefixe"' EXIT
-cmake --install "$build" --prefix "$prefixe" >/dev/null
+if [ "$1" = --installe ]; then
+    prefixe="$2"
+    shift 2
+else
+    prefixe="$(mktemp -d)"
+    trap 'rm -rf "$prefixe"' EXIT
+    cmake --install "$1" --prefix "$prefixe" >/dev/null
+    shift
+fi
+version_projet="$1"
+changelog_debian="$2"
 
 id=org.example.Tavrune
 echec=0
@@ -79,6 +87,10 @@ grep -qF "version=\"$version_projet\"" <<<"$publication" ||
     { echo "the metainfo's last release is «$publication», not $version_projet"; echec=1; }
 grep -q "^\.TH .*\"tavrune ${version_projet//./\\.}\"" <<<"$page" ||
     { echo "the manual page's title is «$(grep '^\.TH' <<<"$page")», not tavrune $version_projet"; echec=1; }
+# The package's version is the project's, with the Debian revision after its last hyphen.
+entree_debian="$(zcat -f "$changelog_debian" | sed -n '1s/^tavrune (\([^)]*\)).*/\1/p')"
+[ "${entree_debian%-*}" = "$version_projet" ] ||
+    { echo "the Debian changelog's last entry is «$entree_debian», not $version_projet-N"; echec=1; }
 signature="$(sed -n '0,/^ -- /s/^ -- .*>  //p' <<<"$changelog")"
 jour_changelog="$([ -n "$signature" ] && date -u -d "$signature" +%F 2>/dev/null)" ||
     jour_changelog="«$signature»"
