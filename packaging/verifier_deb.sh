@@ -108,6 +108,9 @@ copie_fraiche() {
 }
 dans() { "${sudo[@]}" chroot "$racine" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"; }
 
+# Both builds are of the commit that was last when the run began, whatever is committed meanwhile.
+commit="$(git -C "$source" rev-parse HEAD)"
+echo "commit $commit"
 echecs=()
 journaux="$racines/$suite-journaux"
 "${sudo[@]}" rm -rf "$journaux"
@@ -123,6 +126,7 @@ construire() {
     "${sudo[@]}" mkdir -p "$(dirname "$racine$chemin")"
     # A clone with objects of its own: the root cannot reach those this clone borrows elsewhere.
     "${sudo[@]}" git clone -q --no-local "$source" "$racine$chemin"
+    "${sudo[@]}" git -C "$racine$chemin" checkout -q --detach "$commit"
     if ! dans "$@" sh -c "cd '$chemin' && ./build.sh deb" >"$journaux/$nom.log" 2>&1; then
         tail -n 40 "$journaux/$nom.log"
         echo "./build.sh deb failed in the fresh $suite root $nom" >&2
