@@ -81,6 +81,14 @@ void TestContraste::aColourTooFaintIsMovedJustFarEnoughInLightness_data()
         << QColor(0, 0, 255) << QColor(0, 0, 0) << QColor(95, 95, 255);
     QTest::newRow("red on white, 4.00, darkened")
         << QColor(255, 0, 0) << QColor(255, 255, 255) << QColor(238, 0, 0);
+    // Faces on either side of luminance 0.18, where lightening gives way to darkening: grey 117
+    // is 0.17789, and red lightened to (255, 253, 253) stands at 4.55 against it (251: 4.49);
+    // grey 119 is 0.18447, where even white reaches only 4.48, and red darkened to (24, 0, 0)
+    // stands at 4.51 (26: 4.49).
+    QTest::newRow("red on grey 117, just below 0.18, lightened")
+        << QColor(255, 0, 0) << QColor(117, 117, 117) << QColor(255, 253, 253);
+    QTest::newRow("red on grey 119, just above 0.18, darkened")
+        << QColor(255, 0, 0) << QColor(119, 119, 119) << QColor(24, 0, 0);
 }
 
 void TestContraste::aColourTooFaintIsMovedJustFarEnoughInLightness()
