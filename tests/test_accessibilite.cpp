@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the keyboard and a screen reader meet: the focus at start and the tab cycle in both
-// insurance modes, and an accessible name of its own for every control that takes the focus.
+// insurance modes, an accessible name of its own for every control that takes the focus, and each
+// field the buddy of the label that names it.
 // Offscreen, in a French locale, in the C locale and at twice the density.
 
 #include "fenetres_essais.h"
@@ -32,6 +33,7 @@ private slots:
     void tabCyclesThroughTheDesignOrderInBothInsuranceModes_data();
     void tabCyclesThroughTheDesignOrderInBothInsuranceModes();
     void everyControlHasAnAccessibleNameOfItsOwn();
+    void eachFieldNamedByALabelIsThatLabelsBuddy();
 };
 
 void TestAccessibilite::tabCyclesThroughTheDesignOrderInBothInsuranceModes_data()
@@ -129,4 +131,21 @@ void TestAccessibilite::everyControlHasAnAccessibleNameOfItsOwn()
 }
 
 QTEST_MAIN(TestAccessibilite)
+void TestAccessibilite::eachFieldNamedByALabelIsThatLabelsBuddy()
+{
+    // A label is "label for" its buddy, which is how a screen reader ties the two; the buddy
+    // makes no access key, since no label's text has an '&'.
+    int buddies = 0;
+    for (const ControleAttendu& attendu : Attendus(false)) {
+        if (!attendu.nommePar || qstrcmp(Attendu(false, attendu.nommePar).classe, "QLabel")) {
+            continue;
+        }
+        const auto* etiquette = controle<QLabel>(attendu.nommePar);
+        QVERIFY2(etiquette->buddy() == controle(attendu.nom), attendu.nom);
+        QVERIFY(!etiquette->text().contains(QLatin1Char('&')));
+        ++buddies;
+    }
+    QVERIFY(buddies > 0);
+}
+
 #include "test_accessibilite.moc"
