@@ -16,7 +16,7 @@ the next key is already on its way, but it says all it has to say of it before i
 key.
 
 It holds:
-- each of the six results heard with its label and then its value, as Tab reaches it;
+- each result heard with its label and then its value, as Tab reaches it;
 - every text of the About window heard in its order on screen as the window opens, after its
   title, with no key pressed;
 - the unit list's name as Tab reaches it;
@@ -47,10 +47,17 @@ _TYPE = ATTENDUS["pretType"]
 SAISIES = [(T["Label1"], _TYPE["saisies"]["Emprunt"]), (T["Label2"], _TYPE["saisies"]["Pret"]),
            (T["Label3"], _TYPE["saisies"]["Duree"]),
            ("Montant mensuel d'assurance", _TYPE["saisies"]["Assucout"])]
-# The six results in the order of their tab stops: the label that names each, its value.
+# The results in the order of their tab stops: the label that names each, its value.
 RESULTATS = [(T[ligne["nommePar"]], _TYPE["resultats"][ligne["nom"]])
              for ligne in sorted(ATTENDUS["Tavrune"], key=lambda ligne: ligne["arret"])
              if ligne["nom"] in _TYPE["resultats"]]
+# What the focus is named at each stop after « Calculer ! », up to « A Propos », in the amount
+# mode: the label that names it, or its own text (the unit list shows its value).
+_ARRETS = {ligne["nom"]: ligne["arret"] for ligne in ATTENDUS["Tavrune"]}
+APRES_CALCULER = [T[ligne["nommePar"]] if "nommePar" in ligne else ligne["texte"]
+                  for ligne in sorted(ATTENDUS["Tavrune"], key=lambda ligne: ligne["arret"])
+                  if ligne["mode"] != "taux" and
+                  _ARRETS["Calculer"] < ligne["arret"] <= _ARRETS["Command1"]]
 TITRE_ABOUT = A["About"]
 TEXTES_ABOUT = [A[nom] for nom in ("Label1", "Label2", "Label3", "Label4", "Label5", "Label6")]
 
@@ -301,10 +308,8 @@ class Pilote:
         self.touche("Tab", T["Calculer"])
         self.moments["calcul"] = self.frapper("space")
         attendre(lambda: self.valeur(RESULTATS[0][0]) == RESULTATS[0][1], "the results")
-        for nom, _ in RESULTATS:
+        for nom in APRES_CALCULER:
             self.touche("Tab", nom)
-        self.touche("Tab", VALEUR_UNITE)
-        self.touche("Tab", T["Command1"])
         self.moments["about"] = self.frapper("space")
         attendre(lambda: self.fenetre(TITRE_ABOUT), "the About window")
         attendre(lambda: self.focalise() == A["CommandOK"], "the focus on OK")

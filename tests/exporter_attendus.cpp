@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes on standard output, as JSON, what the window suites hold by hand and the desktop tests
 // in Python read too: each window's table of controls (name, class, container, text, the row that
-// names it, tab stop) in the order of its rows, and the type loan with its result texts by result
-// field. So each of those facts stands once, in fenetres_essais.h and tests/commun/pret_type.h.
+// names it, tab stop and its insurance mode) in the order of its rows, and the type loan with its
+// result texts by result field. So each of those facts stands once, in fenetres_essais.h and
+// tests/commun/pret_type.h.
 
 #include "fenetres_essais.h"
 
@@ -26,6 +27,9 @@ QJsonArray Lignes(bool about)
             {"classe", QString::fromUtf8(attendu.classe)},
             {"texte", Texte(attendu)},
             {"arret", attendu.arret},
+            {"mode", attendu.mode == Mode::Taux      ? "taux"
+                     : attendu.mode == Mode::Montant ? "montant"
+                                                     : "les2"},
         };
         if (attendu.conteneur) {
             ligne.insert("conteneur", QString::fromUtf8(attendu.conteneur));
@@ -44,6 +48,11 @@ QString Q(const std::string& texte) { return QString::fromStdString(texte); }
 
 int main()
 {
+    if (TextesTypeMontant.size() != NomsResultats.size()) {
+        std::fprintf(stderr, "pret_type.h has %zu texts for %zu result fields\n",
+                     TextesTypeMontant.size(), NomsResultats.size());
+        return 1;
+    }
     QJsonObject resultats;
     for (std::size_t i = 0; i < NomsResultats.size(); ++i) {
         resultats.insert(QString::fromUtf8(NomsResultats[i]), Q(TextesTypeMontant[i]));

@@ -2,7 +2,7 @@
 #pragma once
 
 // The loan that the worksheet's and the window's tests type: 100 000 at 3,5 % a year over 20
-// years, insured for 30 a month or at 0,36 % a year, with its six result texts in a French locale
+// years, insured for 30 a month or at 0,36 % a year, with its result texts in a French locale
 // worked out by hand from the annuity formula: 579,960 a month before insurance, 39 190,332 of
 // interest over the 240 months; 18,669 of insurance a month at the rate.
 
