@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A design table whose group box comes after a control placed in it stops the program at once,
 // with a message that names the control and its container, rather than leaving the control a
-// stray top-level window. Offscreen.
+// stray top-level window; so does one whose label comes after the field it names, which would
+// otherwise be tied to no label. Offscreen; the argument names the case, "conteneur" or
+// "etiquette".
 
 #include "construction.h"
 
@@ -15,6 +17,9 @@ using namespace tavrune;
 
 namespace {
 
+/** The two names that the fatal message must give. */
+const char* Nomme[2] = {};
+
 void Gestionnaire(QtMsgType type, const QMessageLogContext& /*contexte*/, const QString& message)
 {
     if (type != QtFatalMsg) {
@@ -22,7 +27,7 @@ void Gestionnaire(QtMsgType type, const QMessageLogContext& /*contexte*/, const 
     }
     std::fprintf(stderr, "%s\n", qPrintable(message));
     const bool nomme =
-        message.contains(QLatin1String("Label4")) && message.contains(QLatin1String("Frame2"));
+        message.contains(QLatin1String(Nomme[0])) && message.contains(QLatin1String(Nomme[1]));
     // A fatal message aborts once its handler returns; leaving here says how it went.
     std::_Exit(nomme ? EXIT_SUCCESS : EXIT_FAILURE);
 }
@@ -32,15 +37,28 @@ void Gestionnaire(QtMsgType type, const QMessageLogContext& /*contexte*/, const 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    constexpr Controle MalOrdonnee[] = {
+    const bool etiquette = argc > 1 && qstrcmp(argv[1], "etiquette") == 0;
+    constexpr Controle ConteneurApres[] = {
         {"Frame1", Genre::Cadre, nullptr, "Un", 0, 0, 3000, 3000, Defaut, 0},
         {"Label4", Genre::Etiquette, "Frame2", "Deux", 120, 480, 1335, 255, Defaut, 1},
         {"Frame2", Genre::Cadre, "Frame1", "Trois", 240, 240, 2000, 2000, Defaut, 2},
     };
+    constexpr Controle EtiquetteApres[] = {
+        {"Frame1", Genre::Cadre, nullptr, "Un", 0, 0, 3000, 3000, Defaut, 0},
+        {"Emprunt", Genre::Champ, "Frame1", "", 2280, 550, 1700, 315, Defaut, 1, "Label1"},
+        {"Label1", Genre::Etiquette, "Frame1", "Deux", 240, 600, 1815, 255, Defaut, 2},
+    };
+    Nomme[0] = etiquette ? "Emprunt" : "Label4";
+    Nomme[1] = etiquette ? "Label1" : "Frame2";
     qInstallMessageHandler(Gestionnaire);
     QWidget fenetre;
-    ConstruireFenetre(fenetre, QStringLiteral("Essai"), QStringLiteral("Essai"), 3000, 3000,
-                      MalOrdonnee);
-    std::fprintf(stderr, "a control placed in a later group box was built without stopping\n");
+    if (etiquette) {
+        ConstruireFenetre(fenetre, QStringLiteral("Essai"), QStringLiteral("Essai"), 3000, 3000,
+                          EtiquetteApres);
+    } else {
+        ConstruireFenetre(fenetre, QStringLiteral("Essai"), QStringLiteral("Essai"), 3000, 3000,
+                          ConteneurApres);
+    }
+    std::fprintf(stderr, "a row naming a later one was built without stopping\n");
     return EXIT_FAILURE;
 }

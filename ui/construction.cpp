@@ -104,6 +104,19 @@ QFont PoliceQt(const Police& police)
 
 namespace {
 
+/** Returns the control named nom, of kind T, that an earlier row of the table has built; a row
+ * that names one built by no earlier row stops the program, saying how the row uses it. */
+template <class T>
+T* ControlePrecedent(const QHash<QString, QWidget*>& parNom, const Controle& controle,
+                     const char* relation, const char* nom)
+{
+    if (!parNom.contains(QString::fromUtf8(nom))) {
+        qFatal("Tavrune: %s %s %s, which no earlier row of the window's table builds", controle.nom,
+               relation, nom);
+    }
+    return ControleNomme<T>(parNom, nom);
+}
+
 /** Builds the controls of a table into fenetre: each at its box, named after the design, with
  * its text, font and colour, in the design's tab order. Returns the controls by name. */
 QHash<QString, QWidget*> ConstruireControles(QWidget& fenetre, std::span<const Controle> controles)
@@ -115,12 +128,8 @@ QHash<QString, QWidget*> ConstruireControles(QWidget& fenetre, std::span<const C
         if (controle.conteneur) {
             // Built row by row: a container whose row comes later would leave the control a
             // stray top-level window.
-            if (!parNom.contains(QString::fromUtf8(controle.conteneur))) {
-                qFatal("Tavrune: %s is placed in %s, which no earlier row of the window's table "
-                       "builds",
-                       controle.nom, controle.conteneur);
-            }
-            conteneur = ControleNomme<CadreDessine>(parNom, controle.conteneur);
+            conteneur = ControlePrecedent<CadreDessine>(parNom, controle, "is placed in",
+                                                        controle.conteneur);
         }
         QLabel* nomListe = nullptr;
         if (controle.genre == Genre::Liste && controle.nomAccessible) {
@@ -149,12 +158,8 @@ QHash<QString, QWidget*> ConstruireControles(QWidget& fenetre, std::span<const C
         if (controle.etiquette) {
             // The label beside the field is "label for" it, and names it unless the row says
             // more. No label text has an '&', so the buddy makes no shortcut.
-            if (!parNom.contains(QString::fromUtf8(controle.etiquette))) {
-                qFatal("Tavrune: %s is labelled by %s, which no earlier row of the window's table "
-                       "builds",
-                       controle.nom, controle.etiquette);
-            }
-            auto* etiquette = ControleNomme<QLabel>(parNom, controle.etiquette);
+            auto* etiquette =
+                ControlePrecedent<QLabel>(parNom, controle, "is labelled by", controle.etiquette);
             etiquette->setBuddy(widget);
             widget->setAccessibleName(etiquette->text());
         }
