@@ -227,7 +227,7 @@ class Pilote:
         self.processus = subprocess.Popen([self.programme], stdin=subprocess.DEVNULL)
         self.appli = attendre(lambda: session_essai.application(self.Atspi, self.processus.pid),
                               "the program on the accessibility bus")
-        attendre(lambda: self.fenetre("Tavrune"), "the main window")
+        attendre(lambda: self.fenetre(T["Tavrune"]), "the main window")
         self.qt = self.version_qt()
         # No window manager gives the window the focus: it is given directly.
         subprocess.run(["xdotool", "search", "--sync", "--pid", str(self.processus.pid),
@@ -241,24 +241,17 @@ class Pilote:
             self.processus = None
 
     def fenetre(self, titre):
-        for i in range(self.appli.get_child_count()):
-            enfant = self.appli.get_child_at_index(i)
-            if enfant is not None and enfant.get_name() == titre:
-                return enfant
-        return None
+        return session_essai.fenetre(self.appli, titre)
 
     def focalise(self):
         """The name of the control that has the focus, or None."""
-        Atspi = self.Atspi
         for i in range(self.appli.get_child_count()):
             fenetre = self.appli.get_child_at_index(i)
-            pile = [fenetre] if fenetre is not None else []
-            while pile:
-                objet = pile.pop()
-                if objet.get_state_set().contains(Atspi.StateType.FOCUSED):
+            if fenetre is None:
+                continue
+            for objet in session_essai.controles(self.Atspi, fenetre):
+                if objet.get_state_set().contains(self.Atspi.StateType.FOCUSED):
                     return objet.get_name()
-                if objet.get_role() != Atspi.Role.COMBO_BOX:
-                    pile += [objet.get_child_at_index(k) for k in range(objet.get_child_count())]
         return None
 
     def touche(self, touche, focus_attendu):
@@ -317,15 +310,9 @@ class Pilote:
         time.sleep(3)
 
     def valeur(self, nom):
-        Atspi = self.Atspi
-        fenetre = self.fenetre("Tavrune")
-        pile = [fenetre] if fenetre is not None else []
-        while pile:
-            objet = pile.pop()
-            if objet.get_role() == Atspi.Role.TEXT and objet.get_name() == nom:
-                return Atspi.Text.get_text(objet, 0, -1)
-            pile += [objet.get_child_at_index(k) for k in range(objet.get_child_count())]
-        return None
+        fenetre = self.fenetre(T["Tavrune"])
+        champ = fenetre and session_essai.trouver(self.Atspi, fenetre, self.Atspi.Role.TEXT, nom)
+        return self.Atspi.Text.get_text(champ, 0, -1) if champ else None
 
 
 def juger(pilote, qt):

@@ -26,7 +26,7 @@ import warnings
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import session_essai  # noqa: E402
-from session_essai import attendre  # noqa: E402
+from session_essai import attendre, fenetre, trouver  # noqa: E402
 
 DEPARTS = 3
 
@@ -93,16 +93,6 @@ def cibles(Atspi, objet, type_relation):
     return noms
 
 
-def controles(Atspi, objet):
-    """Yields every control under objet, in the order of the tree, the entries inside a combo
-    box's list excepted."""
-    for i in range(objet.get_child_count()):
-        enfant = objet.get_child_at_index(i)
-        yield enfant
-        if enfant.get_role() != Atspi.Role.COMBO_BOX:
-            yield from controles(Atspi, enfant)
-
-
 def role(Atspi, objet):
     """The role's name, a push button's as Debian 12 names it: Debian 13's at-spi2-core calls it
     "button", with the same enum value."""
@@ -117,7 +107,7 @@ def lire(Atspi, fenetre_lue):
     return [(role(Atspi, c), c.get_name(), cibles(Atspi, c, Atspi.RelationType.LABELLED_BY),
              cibles(Atspi, c, Atspi.RelationType.LABEL_FOR)
              if c.get_role() == Atspi.Role.LABEL else [])
-            for c in controles(Atspi, fenetre_lue)]
+            for c in session_essai.controles(Atspi, fenetre_lue)]
 
 
 def comparer(titre, lus, attendus):
@@ -131,19 +121,6 @@ def comparer(titre, lus, attendus):
     ecarts += [f"{titre}: unexpected {lu}" for lu in lus[len(attendus):]]
     ecarts += [f"{titre}: missing {attendu}" for attendu in attendus[len(lus):]]
     return ecarts
-
-
-def fenetre(appli, titre):
-    for i in range(appli.get_child_count()):
-        enfant = appli.get_child_at_index(i)
-        if enfant is not None and enfant.get_name() == titre and enfant.get_child_count() > 0:
-            return enfant
-    return None
-
-
-def trouver(Atspi, racine, role_voulu, nom):
-    return next((c for c in controles(Atspi, racine)
-                 if c.get_role() == role_voulu and c.get_name() == nom), None)
 
 
 class Essai:
@@ -177,7 +154,7 @@ class Essai:
         # The program found by its own process: whatever else the bus holds is not it.
         self.appli = attendre(lambda: session_essai.application(self.Atspi, self.processus.pid),
                               "the program on the accessibility bus")
-        return attendre(lambda: fenetre(self.appli, "Tavrune"), "the main window")
+        return attendre(lambda: fenetre(self.appli, T["Tavrune"]), "the main window")
 
     def arreter(self):
         if self.processus:
@@ -189,7 +166,7 @@ class Essai:
         Atspi = self.Atspi
         bouton = trouver(Atspi, principale, Atspi.Role.PUSH_BUTTON, T["Command1"])
         Atspi.Action.do_action(bouton, 0)
-        return attendre(lambda: fenetre(self.appli, "A Propos de Tavrune"), "the About window")
+        return attendre(lambda: fenetre(self.appli, A["About"]), "the About window")
 
     def lire_les_deux(self, depart):
         principale = self.demarrer(0)
@@ -243,7 +220,7 @@ class Essai:
 
     def adresse_par_action_et_souris(self):
         Atspi = self.Atspi
-        about = self.ouvrir_about(fenetre(self.appli, "Tavrune"))
+        about = self.ouvrir_about(fenetre(self.appli, T["Tavrune"]))
         adresse = self.adresse(about)
         if adresse.get_state_set().contains(Atspi.StateType.FOCUSABLE):
             self.ecarts.append("the address takes the focus")

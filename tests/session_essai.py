@@ -150,3 +150,28 @@ def application(Atspi, pid):
         except Exception:  # an application that has just left the bus
             continue
     return None
+
+
+def controles(Atspi, objet):
+    """Yields every control under objet, in the order of the tree, the entries inside a combo
+    box's list excepted."""
+    for i in range(objet.get_child_count()):
+        enfant = objet.get_child_at_index(i)
+        yield enfant
+        if enfant.get_role() != Atspi.Role.COMBO_BOX:
+            yield from controles(Atspi, enfant)
+
+
+def fenetre(appli, titre):
+    """Returns the application's window of that title once it holds its controls, or None."""
+    for i in range(appli.get_child_count()):
+        enfant = appli.get_child_at_index(i)
+        if enfant is not None and enfant.get_name() == titre and enfant.get_child_count() > 0:
+            return enfant
+    return None
+
+
+def trouver(Atspi, racine, role_voulu, nom):
+    """Returns the first control under racine of that role and name, or None."""
+    return next((c for c in controles(Atspi, racine)
+                 if c.get_role() == role_voulu and c.get_name() == nom), None)
