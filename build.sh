@@ -21,11 +21,34 @@ apt-get: directly as root, through sudo otherwise. Under CI=true every warning i
 AIDE
 }
 
+# Prints the package that holds Liberation 2, the face the windows fall back on:
+# fonts-liberation where it does (Debian 13 on, where fonts-liberation2 is only a transitional
+# package), fonts-liberation2 where fonts-liberation is still Liberation 1.07 (Debian 12). The
+# version is the installed one, or else the one apt would install; with neither known (no
+# package lists yet), fonts-liberation2, which brings Liberation 2 on every release.
+paquet_liberation() {
+    local version
+    version="$(dpkg-query -W -f='${Status} ${Version}' fonts-liberation 2>/dev/null |
+        sed -n 's/^install ok installed //p')"
+    [ -n "$version" ] ||
+        version="$(apt-cache policy fonts-liberation 2>/dev/null | sed -n 's/^ *Candidate: *//p')"
+    if [ -n "$version" ] && [ "$version" != "(none)" ] &&
+        dpkg --compare-versions "$version" ge 1:2.1; then
+        echo fonts-liberation
+    else
+        echo fonts-liberation2
+    fi
+}
+
 # What building and running the program needs; the tests, benchmarks and packaging add theirs.
-paquets_programme=(g++ cmake make pkg-config qt6-base-dev qt6-translations-l10n
-                   fonts-liberation2 fonts-dejavu-core xdg-utils)
-paquets_essais=(libgtest-dev libbenchmark-dev desktop-file-utils appstream
-                at-spi2-core dbus python3-gi gir1.2-atspi-2.0 xvfb xdotool orca fontconfig)
+# The test tests/verifier_paquets.sh holds these lists and debian/control's Build-Depends against
+# each other.
+paquets_programme=(g++ cmake make qt6-base-dev qt6-translations-l10n "$(paquet_liberation)"
+                   xdg-utils)
+paquets_essais=(libgtest-dev desktop-file-utils appstream at-spi2-core dbus python3 python3-gi
+                gir1.2-atspi-2.0 xvfb xdotool orca fontconfig)
+# The benchmarks, which the package does not build.
+paquets_banc=(libbenchmark-dev)
 # The package's own build dependencies come from debian/control.
 paquets_paquet=(git build-essential dpkg-dev debhelper lintian)
 paquets_fuzz=(g++ cmake make clang libclang-rt-dev)
@@ -133,8 +156,13 @@ construire_paquet() {
     # Debian 12 gets the package as a backport, as Debian's own backports are made: the version
     # sorts below the unstable one it comes from, and its lintian, older than the
     # Standards-Version, expects that of a backport. The entry is dated at the commit, or just
-    # after the entry it follows, so that one commit always gives the same package.
+    # after the entry it follows, so that one commit always gives the same package. Its
+    # debhelper offers compat 13 at most, and its lintian still asks for the two fields that
+    # later releases take as given (Priority: optional, Rules-Requires-Root: no).
     if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = bookworm ]; then
+        sed -i -e 's/debhelper-compat (= 14)/debhelper-compat (= 13)/' \
+            -e 's/^Section: .*/&\nPriority: optional/' \
+            -e 's/^Homepage: .*/&\nRules-Requires-Root: no/' "$arbre_paquet/debian/control"
         local changelog="$arbre_paquet/debian/changelog" moment
         moment="$(git log -1 --format=%ct HEAD)"
         [ "$moment" -gt "$(dpkg-parsechangelog -l "$changelog" -S Timestamp)" ] ||
@@ -175,7 +203,7 @@ run)
     exec "$dossier/app/tavrune" "$@"
     ;;
 test)
-    installer "${paquets_programme[@]}" "${paquets_essais[@]}"
+    installer "${paquets_programme[@]}" "${paquets_essais[@]}" "${paquets_banc[@]}"
     construire "$action"
     ctest --preset "$action" -j "$jobs"
     ;;
@@ -213,7 +241,7 @@ format)
     git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
     ;;
 bench)
-    installer "${paquets_programme[@]}" "${paquets_essais[@]}"
+    installer "${paquets_programme[@]}" "${paquets_essais[@]}" "${paquets_banc[@]}"
     construire "$action"
     "$dossier/bench/bench_calc" "$@"
     ;;

@@ -15,8 +15,8 @@ pairs=(speedcrunch galculator)
 if [ "${TAVRUNE_DEMARRAGE_INTERIEUR:-}" != 1 ]; then
     # build.sh's package lists and installer, with its rule for sudo, and its way of building.
     source ./build.sh
-    installer "${paquets_programme[@]}" "${paquets_essais[@]}" xvfb xauth dbus dbus-x11 \
-        at-spi2-core libx11-dev
+    installer "${paquets_programme[@]}" "${paquets_essais[@]}" "${paquets_banc[@]}" xvfb xauth \
+        dbus dbus-x11 at-spi2-core libx11-dev
     installer_disponibles "${pairs[@]}"
     [ ${#absents[@]} -eq 0 ] || echo "Not in this system's archive, so not measured: ${absents[*]}"
     construire bench >/dev/null

@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "feuille_calcul.h"
 
+#include "bissection.h"
 #include "nombres.h"
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <limits>
-#include <numeric>
 #include <utility>
+
+// Every figure is defined in double arithmetic, each operation rounded to a double. A compiler
+// that keeps doubles wider (the x87 unit of 32-bit x86, unless SSE2 is asked for) gives other
+// last digits.
+static_assert(FLT_EVAL_METHOD == 0 || FLT_EVAL_METHOD == 1,
+              "double operations must round to double: build with SSE2 arithmetic on 32-bit x86");
 
 namespace tavrune {
 
@@ -293,13 +300,9 @@ void FeuilleCalcul::FinirTEGParBisection(double depart)
         return;
     }
 
-    // Halving [bas, haut] down to two neighbouring doubles. The low end is kept, the side where
-    // the payment falls short of the target in size, as the loop's estimates on an ordinary
-    // loan do.
-    for (double milieu = std::midpoint(bas, haut); milieu != bas && milieu != haut;
-         milieu = std::midpoint(bas, haut)) {
-        (excedent(milieu) < 0 ? bas : haut) = milieu;
-    }
+    // The low end is kept, the side where the payment falls short of the target in size, as the
+    // loop's estimates on an ordinary loan do.
+    ResserrerEncadrement(bas, haut, excedent);
     // The rate lies closer to −100 % a month than any double above −1.
     if (TauxTropBas(bas)) {
         m_echec = EchecCalcul::HorsLimites;

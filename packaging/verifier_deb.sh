@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Proves the Debian package from nothing, on one Debian suite, in roots of its own that it
-# removes at the end unless asked to keep them.
+# Proves the Debian package from nothing, on one Debian suite and architecture, in roots of its
+# own that it removes at the end unless asked to keep them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source=$(pwd)
 
 usage() {
     cat <<'AIDE'
-Usage: packaging/verifier_deb.sh [--suite SUITE] [--racines DIR] [--garder]
+Usage: packaging/verifier_deb.sh [--suite SUITE] [--arch ARCH] [--racines DIR] [--garder]
 Proves the Debian package from nothing, on one Debian suite, from this clone's last commit:
   1. builds the source and binary packages with ./build.sh deb (dpkg-buildpackage, then lintian)
-     in a fresh root of the suite (debootstrap, minbase), from a clone of the repository;
+     in a fresh root of the suite (debootstrap, minbase, with the suite's updates), from a clone
+     of the repository; checks that the build passed the whole test suite (as many tests as the
+     suite counts), that the package's relationships are what the program needs at run time,
+     and that its desktop entry and metainfo pass the suite's validators;
   2. builds them again in a second fresh root, from a second clone at another path, later, in
      another time zone and umask, and compares the .deb files byte for byte (diffoscope shows
      what differs);
@@ -22,6 +25,8 @@ Proves the Debian package from nothing, on one Debian suite, from this clone's l
      dependencies from the archive alone, starts it there on a virtual display in a French
      locale and waits for its window, then purges it and checks that none of its files is left.
   --suite SUITE  the suite; this machine's by default (VERSION_CODENAME in /etc/os-release)
+  --arch ARCH    the architecture of the roots: this machine's by default, or i386 on amd64,
+                 which runs natively (the core alone on others: packaging/verifier_coeur.sh)
   --racines DIR  where the roots are made; /var/tmp/tavrune-racines by default
   --garder       keep the roots, and say where; a later run reuses the pristine one
 Needs root (or sudo), debootstrap and the Debian archive; takes some minutes.
@@ -29,11 +34,14 @@ AIDE
 }
 
 suite="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
+origine_suite="this machine's"
+arch="$(dpkg --print-architecture)"
 racines=/var/tmp/tavrune-racines
 garder=0
 while [ $# -gt 0 ]; do
     case "$1" in
-    --suite) suite="$2"; shift 2 ;;
+    --suite) suite="$2"; origine_suite="given"; shift 2 ;;
+    --arch) arch="$2"; shift 2 ;;
     --racines) racines="$2"; shift 2 ;;
     --garder) garder=1; shift ;;
     -h | --help) usage; exit 0 ;;
@@ -41,6 +49,20 @@ while [ $# -gt 0 ]; do
     esac
 done
 [ -n "$suite" ] || { echo "no suite: give one with --suite" >&2; exit 2; }
+# On unstable, VERSION_CODENAME is the next release's name, that of testing: say which it took.
+echo "suite: $suite ($origine_suite), architecture: $arch"
+# i386 runs on an amd64 kernel as Debian's own i386 builders run it, under the 32-bit
+# personality, so that uname tells i686 inside too.
+personnalite=()
+case "$(dpkg --print-architecture)/$arch" in
+amd64/i386) personnalite=(setarch i686) ;;
+"$arch/$arch") ;;
+*)
+    echo "the package cannot be built for $arch on this machine; packaging/verifier_coeur.sh" \
+        "builds and tests the core there through qemu-user" >&2
+    exit 2
+    ;;
+esac
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -81,19 +103,49 @@ finir() {
 trap finir EXIT
 trap 'exit 1' INT TERM HUP
 
-# One pristine root per suite, made once; each use works on a fresh copy of it.
-vierge="$racines/$suite-vierge"
+# One pristine root per suite and architecture, made once, with the suite's updates and security
+# fixes, as an up-to-date machine of that suite has them; each use works on a fresh copy of it.
+nom_racine="$suite-$arch"
+vierge="$racines/$nom_racine-vierge"
 faites+=("$vierge")
 if [ -x "$vierge/usr/bin/apt-get" ]; then
     echo "reusing the pristine root kept in $vierge"
 else
-    etape "debootstrap $suite"
+    etape "debootstrap $suite for $arch"
     "${sudo[@]}" mkdir -p "$racines"
-    "${sudo[@]}" debootstrap --variant=minbase "$suite" "$vierge" >/dev/null
+    "${sudo[@]}" rm -rf --one-file-system "$vierge"
+    miroir=http://deb.debian.org/debian
+    "${sudo[@]}" "${personnalite[@]}" debootstrap --variant=minbase --arch="$arch" "$suite" \
+        "$vierge" "$miroir" >/dev/null
+    # Unstable has no updates or security suites of its own.
+    sources="deb $miroir $suite main"
+    if [ "$suite" != sid ] && [ "$suite" != unstable ]; then
+        sources+=$'\n'"deb $miroir $suite-updates main"
+        sources+=$'\n'"deb http://deb.debian.org/debian-security $suite-security main"
+    fi
+    printf '%s\n' "$sources" | "${sudo[@]}" tee "$vierge/etc/apt/sources.list" >/dev/null
+    "${sudo[@]}" cp /etc/resolv.conf "$vierge/etc/resolv.conf"
+    # A frozen copy of the archive keeps Release files past their Valid-Until date, which apt
+    # then refuses as expired: the throwaway roots accept them, and say so.
+    if ! maj="$("${sudo[@]}" chroot "$vierge" apt-get update 2>&1)"; then
+        if grep -qiE "expired|no longer valid|Valid-Until" <<<"$maj"; then
+            echo "the archive's Release files for $suite are past their Valid-Until date:" \
+                "the roots accept them (Acquire::Check-Valid-Until=false)"
+            echo 'Acquire::Check-Valid-Until "false";' |
+                "${sudo[@]}" tee "$vierge/etc/apt/apt.conf.d/99valid-until" >/dev/null
+            "${sudo[@]}" chroot "$vierge" apt-get update -qq
+        else
+            echo "$maj" >&2
+            echo "apt-get update failed in the new $suite root" >&2
+            exit 1
+        fi
+    fi
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" chroot "$vierge" apt-get upgrade -y -qq >/dev/null
+    "${sudo[@]}" chroot "$vierge" apt-get clean
 fi
 # Sets racine to a fresh copy of the pristine root, with /proc, /dev/pts and /dev/shm mounted.
 copie_fraiche() {
-    racine="$racines/$suite-$1"
+    racine="$racines/$nom_racine-$1"
     # A run that was killed may have left its mounts; rm must never reach into them.
     "${sudo[@]}" umount -l "$racine/dev/shm" "$racine/dev/pts" "$racine/proc" 2>/dev/null || true
     "${sudo[@]}" rm -rf --one-file-system "$racine"
@@ -106,13 +158,16 @@ copie_fraiche() {
     "${sudo[@]}" mount -t tmpfs -o mode=1777 tmpfs "$racine/dev/shm"
     montees+=("$racine/dev/shm" "$racine/dev/pts" "$racine/proc")
 }
-dans() { "${sudo[@]}" chroot "$racine" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"; }
+dans() {
+    "${sudo[@]}" "${personnalite[@]}" chroot "$racine" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+        HOME=/root "$@"
+}
 
 # Both builds are of the commit that was last when the run began, whatever is committed meanwhile.
 commit="$(git -C "$source" rev-parse HEAD)"
 echo "commit $commit"
 echecs=()
-journaux="$racines/$suite-journaux"
+journaux="$racines/$nom_racine-journaux"
 "${sudo[@]}" rm -rf "$journaux"
 "${sudo[@]}" mkdir -p "$journaux"
 faites+=("$journaux")
@@ -133,6 +188,75 @@ construire() {
         exit 1
     fi
     grep -E "tests passed|^dpkg-deb: building" "$journaux/$nom.log"
+    # A build that skipped its tests, or some of them, still ends well: the count of tests that
+    # passed must be the count that the suite itself lists in the build tree.
+    local resultat passes total
+    resultat="$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\)$/\1 \2/p' \
+        "$journaux/$nom.log" | tail -n 1)"
+    total="$(dans sh -c "ctest -N --test-dir $chemin/build-deb/tavrune-*/obj-*" |
+        sed -n 's/^Total Tests: //p')"
+    if [ -z "$resultat" ]; then
+        echecs+=("the build in $nom ran no test")
+    else
+        passes=$((${resultat#* } - ${resultat% *}))
+        echo "test suite in $nom: $passes of the ${total:-?} tests it lists passed"
+        [ -n "$total" ] && [ "$total" -gt 0 ] && [ "$passes" -eq "$total" ] ||
+            echecs+=("the build in $nom passed $passes tests, of the ${total:-?} the suite lists")
+    fi
+}
+
+# What the package must carry, checked in the build root, which has the build's and the tests'
+# packages: each library the program links, and the files it loads at run time (Liberation Sans,
+# Qt's French catalogue), come from a package of Depends, and every entry of Depends is one of
+# those; xdg-open, which hands the author's address to the mail program, is Recommends; on i386
+# sse2-support is Pre-Depends; the desktop entry and the metainfo pass the suite's validators,
+# desktop-file-validate and appstreamcli, which fail on errors and warnings.
+verifier_paquet() {
+    dans bash -eu -c '
+deb="$1"
+arch="$(dpkg --print-architecture)"
+echec=0
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xdg-utils \
+    binutils >/dev/null
+rm -rf /tmp/contenu
+dpkg-deb -x "$deb" /tmp/contenu
+# One entry a line, its alternatives separated by blanks, without versions or qualifiers.
+entrees() {
+    dpkg-deb -f "$deb" "$1" | tr "," "\n" | sed "s/([^)]*)//g; s/:any//g; s/|/ /g" |
+        sed "s/^[[:space:]]*//; s/[[:space:]]*$//; s/[[:space:]][[:space:]]*/ /g" | grep -v "^\$" || true
+}
+# The packages that hold files matching the pattern given.
+paquets_de() { dpkg-query -S "$1" 2>/dev/null | sed "s/: .*//; s/, /\n/g; s/:[a-z0-9]*\$//" | sort -u; }
+besoins="$(for bib in $(objdump -p /tmp/contenu/usr/bin/tavrune | awk "\$1 == \"NEEDED\" { print \$2 }"); do
+    p="$(paquets_de "*/$bib")"
+    [ -n "$p" ] || { echo "no package holds $bib" >&2; echo "?$bib"; }
+    echo "$p"
+done)"
+besoins+=$'\n'"$(paquets_de "$(fc-match -f "%{file}" "Liberation Sans:style=Regular")")"
+besoins+=$'\n'"$(paquets_de "*/qtbase_fr.qm")"
+besoins="$(grep -v "^\$" <<<"$besoins" | sort -u)"
+depends="$(entrees Depends)"
+echo "needed at run time: $(tr "\n" " " <<<"$besoins")"
+for besoin in $besoins; do
+    tr " " "\n" <<<"$depends" | grep -qx -- "$besoin" || { echo "Depends lacks $besoin"; echec=1; }
+done
+while read -r entree; do
+    trouve=0
+    for paquet in $entree; do grep -qx -- "$paquet" <<<"$besoins" && trouve=1; done
+    [ "$trouve" -eq 1 ] || { echo "Depends names $entree, which the program does not need"; echec=1; }
+done <<<"$depends"
+attendu="$(paquets_de /usr/bin/xdg-open)"
+[ "$(entrees Recommends)" = "$attendu" ] ||
+    { echo "Recommends is \"$(entrees Recommends)\", not $attendu, the package of xdg-open"; echec=1; }
+attendu=""
+[ "$arch" = i386 ] && attendu=sse2-support
+[ "$(entrees Pre-Depends)" = "$attendu" ] ||
+    { echo "Pre-Depends is \"$(entrees Pre-Depends)\", not \"$attendu\" on $arch"; echec=1; }
+desktop-file-validate /tmp/contenu/usr/share/applications/*.desktop || echec=1
+appstreamcli validate --no-net --explain /tmp/contenu/usr/share/metainfo/*.metainfo.xml || echec=1
+[ "$echec" -eq 0 ] && echo "relationships, desktop entry and metainfo: as the program needs"
+exit "$echec"
+' sh "$1" || echecs+=("the package's relationships, desktop entry or metainfo are wrong")
 }
 
 etape "build the packages in a fresh $suite"
@@ -142,7 +266,10 @@ sortie_premier="$racine/build/tavrune/build-deb"
 paquet="$(ls "$sortie_premier"/tavrune_*.deb)"
 changes="$(ls "$sortie_premier"/tavrune_*.changes)"
 dsc="$(ls "$sortie_premier"/tavrune_*.dsc)"
-echo "built: $(dpkg-deb -f "$paquet" Package Version Depends Recommends | tr '\n' ' ')"
+echo "built: $(dpkg-deb -f "$paquet" Package Version Architecture Pre-Depends Depends Recommends |
+    tr '\n' ' ')"
+etape "what the package carries"
+verifier_paquet "${paquet#"$racine"}"
 
 etape "build them again in another fresh $suite, from another clone, at another path"
 construire reconstruction /var/tmp/ailleurs/une/autre/copie TZ=JST-9 sh -c 'umask 002 && exec "$@"' sh

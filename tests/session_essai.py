@@ -130,13 +130,24 @@ def attendre(trouver, quoi, attente=ATTENTE):
 
 def annoncer_lecteur_ecran():
     """Does what a screen reader does when it starts: it says so on the accessibility bus's
-    status, which every toolkit watches, so that a program started afterwards joins the bus."""
+    status, which every toolkit watches, so that a program started afterwards joins the bus.
+    IsEnabled is on every version of the bus; ScreenReaderEnabled is set too where the bus still
+    has it (at-spi2-core 2.62 dropped it)."""
     from gi.repository import Gio, GLib
     session = Gio.bus_get_sync(Gio.BusType.SESSION)
-    session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
-                      GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled",
-                                             GLib.Variant("b", True))),
-                      None, Gio.DBusCallFlags.NONE, -1, None)
+
+    def proprietes(methode, arguments, reponse=None):
+        return session.call_sync("org.a11y.Bus", "/org/a11y/bus",
+                                 "org.freedesktop.DBus.Properties", methode, arguments,
+                                 reponse and GLib.VariantType(reponse),
+                                 Gio.DBusCallFlags.NONE, -1, None)
+
+    (statut,) = proprietes("GetAll", GLib.Variant("(s)", ("org.a11y.Status",)),
+                           "(a{sv})").unpack()
+    for nom in ("IsEnabled", "ScreenReaderEnabled"):
+        if nom in statut:
+            proprietes("Set", GLib.Variant("(ssv)", ("org.a11y.Status", nom,
+                                                     GLib.Variant("b", True))))
 
 
 def application(Atspi, pid):
