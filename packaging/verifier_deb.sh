@@ -74,9 +74,11 @@ outils=()
 command -v debootstrap >/dev/null || outils+=(debootstrap)
 command -v diffoscope >/dev/null || outils+=(diffoscope-minimal)
 if [ ${#outils[@]} -gt 0 ]; then
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-        "${outils[@]}" >/dev/null
+    # Another apt-get, a second run of this script among them, may hold the lock for a while.
+    attente=(-o DPkg::Lock::Timeout=600)
+    "${sudo[@]}" apt-get "${attente[@]}" update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${attente[@]}" install -y -qq \
+        --no-install-recommends "${outils[@]}" >/dev/null
 fi
 
 debut=$SECONDS
@@ -212,7 +214,10 @@ construire() {
 # sse2-support is Pre-Depends; the desktop entry and the metainfo pass the suite's validators,
 # desktop-file-validate and appstreamcli, which fail on errors and warnings.
 verifier_paquet() {
-    dans bash -eu -c '
+    dans bash -eu -c "$verification_paquet" sh "$1" ||
+        echecs+=("the package's relationships, desktop entry or metainfo are wrong")
+}
+verification_paquet="$(cat <<'FIN'
 deb="$1"
 arch="$(dpkg --print-architecture)"
 echec=0
@@ -220,44 +225,49 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xd
     binutils >/dev/null
 rm -rf /tmp/contenu
 dpkg-deb -x "$deb" /tmp/contenu
-# One entry a line, its alternatives separated by blanks, without versions or qualifiers.
+# One entry of the field given a line, its alternatives separated by blanks, without versions
+# or qualifiers.
 entrees() {
-    dpkg-deb -f "$deb" "$1" | tr "," "\n" | sed "s/([^)]*)//g; s/:any//g; s/|/ /g" |
-        sed "s/^[[:space:]]*//; s/[[:space:]]*$//; s/[[:space:]][[:space:]]*/ /g" | grep -v "^\$" || true
+    dpkg-deb -f "$deb" "$1" | tr ',' '\n' | sed 's/([^)]*)//g; s/:any//g; s/|/ /g' |
+        awk 'NF { $1 = $1; print }'
 }
-# The packages that hold files matching the pattern given.
-paquets_de() { dpkg-query -S "$1" 2>/dev/null | sed "s/: .*//; s/, /\n/g; s/:[a-z0-9]*\$//" | sort -u; }
-besoins="$(for bib in $(objdump -p /tmp/contenu/usr/bin/tavrune | awk "\$1 == \"NEEDED\" { print \$2 }"); do
-    p="$(paquets_de "*/$bib")"
-    [ -n "$p" ] || { echo "no package holds $bib" >&2; echo "?$bib"; }
-    echo "$p"
-done)"
-besoins+=$'\n'"$(paquets_de "$(fc-match -f "%{file}" "Liberation Sans:style=Regular")")"
-besoins+=$'\n'"$(paquets_de "*/qtbase_fr.qm")"
-besoins="$(grep -v "^\$" <<<"$besoins" | sort -u)"
+# The packages that hold the files that match the pattern given.
+paquets_de() { dpkg-query -S "$1" 2>/dev/null | sed 's/: .*//; s/, /\n/g' | sed 's/:.*//' | sort -u; }
+besoins="$(
+    for bibliotheque in $(objdump -p /tmp/contenu/usr/bin/tavrune | awk '$1 == "NEEDED" { print $2 }'); do
+        paquet="$(paquets_de "*/$bibliotheque")"
+        # A library that no package holds stands as itself, which no Depends names.
+        echo "${paquet:-$bibliotheque (from no package)}"
+    done
+    paquets_de "$(fc-match -f '%{file}' 'Liberation Sans:style=Regular')"
+    paquets_de '*/qtbase_fr.qm'
+)"
+besoins="$(sort -u <<<"$besoins")"
 depends="$(entrees Depends)"
-echo "needed at run time: $(tr "\n" " " <<<"$besoins")"
-for besoin in $besoins; do
-    tr " " "\n" <<<"$depends" | grep -qx -- "$besoin" || { echo "Depends lacks $besoin"; echec=1; }
-done
+echo "needed at run time: $(tr '\n' ' ' <<<"$besoins")"
+while read -r besoin; do
+    tr ' ' '\n' <<<"$depends" | grep -qx -- "$besoin" || { echo "Depends lacks $besoin"; echec=1; }
+done <<<"$besoins"
 while read -r entree; do
     trouve=0
-    for paquet in $entree; do grep -qx -- "$paquet" <<<"$besoins" && trouve=1; done
+    for paquet in $entree; do
+        grep -qx -- "$paquet" <<<"$besoins" && trouve=1
+    done
     [ "$trouve" -eq 1 ] || { echo "Depends names $entree, which the program does not need"; echec=1; }
 done <<<"$depends"
 attendu="$(paquets_de /usr/bin/xdg-open)"
 [ "$(entrees Recommends)" = "$attendu" ] ||
-    { echo "Recommends is \"$(entrees Recommends)\", not $attendu, the package of xdg-open"; echec=1; }
+    { echo "Recommends is '$(entrees Recommends)', not $attendu, the package of xdg-open"; echec=1; }
 attendu=""
 [ "$arch" = i386 ] && attendu=sse2-support
 [ "$(entrees Pre-Depends)" = "$attendu" ] ||
-    { echo "Pre-Depends is \"$(entrees Pre-Depends)\", not \"$attendu\" on $arch"; echec=1; }
+    { echo "Pre-Depends is '$(entrees Pre-Depends)', not '$attendu', on $arch"; echec=1; }
 desktop-file-validate /tmp/contenu/usr/share/applications/*.desktop || echec=1
 appstreamcli validate --no-net --explain /tmp/contenu/usr/share/metainfo/*.metainfo.xml || echec=1
 [ "$echec" -eq 0 ] && echo "relationships, desktop entry and metainfo: as the program needs"
 exit "$echec"
-' sh "$1" || echecs+=("the package's relationships, desktop entry or metainfo are wrong")
-}
+FIN
+)"
 
 etape "build the packages in a fresh $suite"
 construire construction /build/tavrune
