@@ -136,6 +136,15 @@ construire() {
     cmake --build --preset "$preset" -j "$jobs"
 }
 
+# Returns whether this release's debhelper, installed or else the one apt would install, offers
+# compat 14.
+offre_compat_14() {
+    {
+        dpkg-query -W -f='${Provides}\n' debhelper 2>/dev/null
+        apt-cache show --no-all-versions debhelper 2>/dev/null | sed -n 's/^Provides: //p'
+    } | grep -q 'debhelper-compat (= 14)'
+}
+
 # Builds the source and binary packages in build-deb with dpkg-buildpackage, from what git
 # holds (the committed tree, with the changes made to tracked files since): the upstream tarball
 # is that tree's git archive without debian/, which the Debian tarball holds, so that two clones
@@ -153,13 +162,15 @@ construire_paquet() {
     tar -xzf "build-deb/tavrune_$amont.orig.tar.gz" -C build-deb
     git archive --format=tar --prefix="tavrune-$amont/" "$arbre" debian | tar -x -C build-deb
     arbre_paquet="build-deb/tavrune-$amont"
-    # Debian 12 gets the package as a backport, as Debian's own backports are made: the version
-    # sorts below the unstable one it comes from, and its lintian, older than the
-    # Standards-Version, expects that of a backport. The entry is dated at the commit, or just
-    # after the entry it follows, so that one commit always gives the same package. Its
-    # debhelper offers compat 13 at most, and its lintian still asks for the two fields that
-    # later releases take as given (Priority: optional, Rules-Requires-Root: no).
-    if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = bookworm ]; then
+    # A stable release whose debhelper offers no compat 14 (Debian 12 and 13) gets the package
+    # as a backport, as Debian's own backports are made: the version sorts below the unstable one
+    # it comes from, and the backport's entry says so. Its debhelper is held to compat 13, and its
+    # lintian still asks for the two fields that later releases take as given (Priority:
+    # optional, Rules-Requires-Root: no). The entry is dated at the commit, or just after the
+    # entry it follows, so that one commit always gives the same package.
+    local publication
+    publication="$(. /etc/os-release && echo "${VERSION_ID:-}/${VERSION_CODENAME:-}")"
+    if [ "${publication%/*}" != "" ] && ! offre_compat_14; then
         sed -i -e 's/debhelper-compat (= 14)/debhelper-compat (= 13)/' \
             -e 's/^Section: .*/&\nPriority: optional/' \
             -e 's/^Homepage: .*/&\nRules-Requires-Root: no/' "$arbre_paquet/debian/control"
@@ -168,8 +179,9 @@ construire_paquet() {
         [ "$moment" -gt "$(dpkg-parsechangelog -l "$changelog" -S Timestamp)" ] ||
             moment=$(($(dpkg-parsechangelog -l "$changelog" -S Timestamp) + 1))
         {
-            printf 'tavrune (%s~bpo12+1) bookworm-backports; urgency=medium\n\n' "$version"
-            printf '  * Rebuild for bookworm-backports.\n\n'
+            printf 'tavrune (%s~bpo%s+1) %s-backports; urgency=medium\n\n' "$version" \
+                "${publication%/*}" "${publication#*/}"
+            printf '  * Rebuild for %s-backports.\n\n' "${publication#*/}"
             printf ' -- %s  %s\n\n' "$(dpkg-parsechangelog -l "$changelog" -S Maintainer)" \
                 "$(LC_ALL=C date -u -R -d "@$moment")"
             cat "$changelog"
