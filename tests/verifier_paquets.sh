@@ -47,11 +47,14 @@ tous="$(awk '{ print $2 }' <<<"$listes")"
 # Both faces: build.sh takes whichever holds Liberation 2 on this release.
 tous="$tous"$'\n'fonts-liberation$'\n'fonts-liberation2
 
-# Every entry of Build-Depends is met by build.sh; debhelper-compat comes with debhelper.
+# Every entry of Build-Depends is met by build.sh; debhelper-compat and the dh-sequence-* add-ons
+# come with debhelper.
 while read -r entree; do
     trouve=0
     for paquet in ${entree//!nocheck/}; do
-        [ "$paquet" = debhelper-compat ] && paquet=debhelper
+        case "$paquet" in
+        debhelper-compat | dh-sequence-*) paquet=debhelper ;;
+        esac
         grep -qx "$paquet" <<<"$tous" && trouve=1
     done
     [ "$trouve" -eq 1 ] ||
