@@ -348,7 +348,8 @@ exit "$reste"
 ' sh "$(basename "$paquet")" || echecs+=("installing, starting or purging failed")
 
 if [ ${#echecs[@]} -gt 0 ]; then
-    printf 'FAILED on %s: %s\n' "$suite" "${echecs[@]}"
+    echo "FAILED on $suite for $arch:"
+    printf '  %s\n' "${echecs[@]}"
     exit 1
 fi
-etape "done: $suite, every check passed"
+etape "done: $suite for $arch, every check passed"

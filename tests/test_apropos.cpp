@@ -241,8 +241,10 @@ void TestApropos::theAddressPointerIsTheIconWithItsHotSpotInTheMiddle()
                                 : QStringLiteral(":/tavrune/icone.png");
     QImage icone(fichier);
     icone.setDevicePixelRatio(about->devicePixelRatioF());
+    // Both as a pixmap holds them, premultiplied by their alpha: the round trip loses a step on
+    // faint pixels, by one more where Qt's conversion has no SSE2 (i386).
     QCOMPARE(image.toImage().convertToFormat(QImage::Format_ARGB32),
-             icone.convertToFormat(QImage::Format_ARGB32));
+             QPixmap::fromImage(icone).toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 void TestApropos::theMailBoxTextIsSelectableByMouseAndByKeyboard()
