@@ -3,8 +3,9 @@
 
 // What the window suites share besides the hand-written tables of attendus_fenetres.h, in this
 // order: finding a control by its name in a built window and reading the result fields; the
-// controls of a window that the design names; the picture of a widget alone; and the main window
-// opened afresh for each test, with what a user does to it.
+// controls of a window that the design names, and those of them that no row of its table holds;
+// the picture of a widget alone; and the main window opened afresh for each test, with what a
+// user does to it.
 
 #include "about.h"
 #include "attendus_fenetres.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 
 namespace tavrune::test {
 
@@ -70,6 +72,22 @@ inline QList<QWidget*> ControlesNommes(const QWidget& fenetre)
         }
     }
     return controles;
+}
+
+/** Returns the names of the controls of a window that the design names and that no row of the
+ * window's table holds: a suite that walks the table would pass over them. */
+inline QStringList ControlesSansLigne(const QWidget& fenetre, bool about)
+{
+    const std::span<const ControleAttendu> attendus = Attendus(about);
+    QStringList sansLigne;
+    for (const QWidget* widget : ControlesNommes(fenetre)) {
+        const QByteArray nom = widget->objectName().toUtf8();
+        if (std::none_of(attendus.begin(), attendus.end(),
+                         [&](const ControleAttendu& attendu) { return nom == attendu.nom; })) {
+            sansLigne << widget->objectName();
+        }
+    }
+    return sansLigne;
 }
 
 /** Returns the picture of a widget alone, without its children, in device pixels. */
