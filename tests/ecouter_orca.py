@@ -43,21 +43,33 @@ from session_essai import attendre  # noqa: E402
 ATTENDUS, TEXTES = session_essai.attendus()
 T, A = TEXTES["Tavrune"], TEXTES["About"]
 _TYPE = ATTENDUS["pretType"]
-# What is typed, by the name of each entry, in the order of the tab stops.
-SAISIES = [(T["Label1"], _TYPE["saisies"]["Emprunt"]), (T["Label2"], _TYPE["saisies"]["Pret"]),
-           (T["Label3"], _TYPE["saisies"]["Duree"]),
-           ("Montant mensuel d'assurance", _TYPE["saisies"]["Assucout"])]
+# The main window's stops in the amount mode, in the order of the tab cycle.
+_ARRETS = sorted((ligne for ligne in ATTENDUS["Tavrune"]
+                  if ligne["arret"] >= 0 and ligne["mode"] != "taux"),
+                 key=lambda ligne: ligne["arret"])
+_RANG = {ligne["nom"]: rang for rang, ligne in enumerate(_ARRETS)}
+
+
+def nom_du_focus(ligne):
+    """What the focus is named at a stop: the label that names it, or its own text (the unit list
+    shows its value); the insurance field has a name of its own."""
+    if ligne["nom"] == "Assucout":
+        return "Montant mensuel d'assurance"
+    return T[ligne["nommePar"]] if "nommePar" in ligne else ligne["texte"]
+
+
+# The stops after the first, where the focus starts, up to « Calculer ! », each by the name of its
+# focus with what is typed there, None where nothing is; and what is typed, by the name of each
+# entry.
+AVANT_CALCULER = [(nom_du_focus(ligne), _TYPE["saisies"].get(ligne["nom"]))
+                  for ligne in _ARRETS[1:_RANG["Calculer"]]]
+SAISIES = [(nom, texte) for nom, texte in AVANT_CALCULER if texte is not None]
 # The results in the order of their tab stops: the label that names each, its value.
 RESULTATS = [(T[ligne["nommePar"]], _TYPE["resultats"][ligne["nom"]])
-             for ligne in sorted(ATTENDUS["Tavrune"], key=lambda ligne: ligne["arret"])
-             if ligne["nom"] in _TYPE["resultats"]]
-# What the focus is named at each stop after « Calculer ! », up to « A Propos », in the amount
-# mode: the label that names it, or its own text (the unit list shows its value).
-_ARRETS = {ligne["nom"]: ligne["arret"] for ligne in ATTENDUS["Tavrune"]}
-APRES_CALCULER = [T[ligne["nommePar"]] if "nommePar" in ligne else ligne["texte"]
-                  for ligne in sorted(ATTENDUS["Tavrune"], key=lambda ligne: ligne["arret"])
-                  if ligne["mode"] != "taux" and
-                  _ARRETS["Calculer"] < ligne["arret"] <= _ARRETS["Command1"]]
+             for ligne in _ARRETS if ligne["nom"] in _TYPE["resultats"]]
+# The stops after « Calculer ! », up to « A Propos ».
+APRES_CALCULER = [nom_du_focus(ligne)
+                  for ligne in _ARRETS[_RANG["Calculer"] + 1:_RANG["Command1"] + 1]]
 TITRE_ABOUT = A["About"]
 TEXTES_ABOUT = [A[nom] for nom in ("Label1", "Label2", "Label3", "Label4", "Label5", "Label6")]
 
@@ -294,10 +306,11 @@ class Pilote:
     def conduire(self):
         attendre(lambda: self.focalise() == "Assurance en montant mensuel",
                  "the focus in the radio group at start")
-        for nom, texte in SAISIES:
+        for nom, texte in AVANT_CALCULER:
             self.touche("Tab", nom)
-            self.taper(texte)
-            attendre(lambda: self.valeur(nom) == texte, f"{texte} in {nom}")
+            if texte is not None:
+                self.taper(texte)
+                attendre(lambda: self.valeur(nom) == texte, f"{texte} in {nom}")
         self.touche("Tab", T["Calculer"])
         self.moments["calcul"] = self.frapper("space")
         attendre(lambda: self.valeur(RESULTATS[0][0]) == RESULTATS[0][1], "the results")

@@ -2,10 +2,12 @@
 // Writes on standard output, as JSON, what the window suites hold by hand and the desktop tests
 // in Python read too: each window's table of controls (name, class, container, text, the row that
 // names it, tab stop and its insurance mode) in the order of its rows, and the type loan with its
-// result texts by result field. So each of those facts stands once, in fenetres_essais.h and
+// result texts by result field. So each of those facts stands once, in attendus_fenetres.h and
 // tests/commun/pret_type.h.
 
-#include "fenetres_essais.h"
+#include "attendus_fenetres.h"
+#include "pret_type.h"
+#include "tavrune.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -31,7 +31,7 @@ from session_essai import attendre, fenetre, trouver  # noqa: E402
 DEPARTS = 3
 
 # The texts of both windows' controls, from the window suites' hand-written table.
-_, TEXTES = session_essai.attendus()
+ATTENDUS, TEXTES = session_essai.attendus()
 T, A = TEXTES["Tavrune"], TEXTES["About"]
 
 CALCUL, ASSURANCES, RESULTATS = T["Frame1"], T["Frame2"], T["Frame3"]
@@ -44,6 +44,10 @@ def etiquette_et_champ(etiquette, cadre):
     return [("label", T[etiquette], [cadre], [T[etiquette]]),
             ("text", T[etiquette], [T[etiquette], cadre], [])]
 
+
+# The labels of the result fields, top to bottom as the fields' rows stand in the table.
+ETIQUETTES_RESULTATS = [ligne["nommePar"] for ligne in ATTENDUS["Tavrune"]
+                        if ligne["nom"] in ATTENDUS["pretType"]["resultats"]]
 
 # Every control of the main window in reading order: role, name, the names of what labels it and
 # of what it labels. The unit list is named by the entry it shows, as Qt names a combo box on
@@ -67,7 +71,7 @@ PRINCIPALE = (
      ("push button", T["Calculer"], [CALCUL], []),
      ("push button", T["Command1"], [CALCUL], []),
      ("panel", RESULTATS, [CALCUL], [])] +
-    [ligne for etiquette in ("Label7", "Label8", "Label12", "Label9", "Label10", "Label11")
+    [ligne for etiquette in ETIQUETTES_RESULTATS
      for ligne in etiquette_et_champ(etiquette, RESULTATS)])
 
 # The texts of the About window, in their order on screen.

@@ -130,7 +130,6 @@ void TestAccessibilite::everyControlHasAnAccessibleNameOfItsOwn()
              qPrintable(adresse->text(QAccessible::Description)));
 }
 
-QTEST_MAIN(TestAccessibilite)
 void TestAccessibilite::eachFieldNamedByALabelIsThatLabelsBuddy()
 {
     // A label is "label for" its buddy, which is how a screen reader ties the two; the buddy
@@ -148,4 +147,5 @@ void TestAccessibilite::eachFieldNamedByALabelIsThatLabelsBuddy()
     QVERIFY(buddies > 0);
 }
 
+QTEST_MAIN(TestAccessibilite)
 #include "test_accessibilite.moc"

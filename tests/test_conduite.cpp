@@ -2,7 +2,9 @@
 // A random drive of both windows with a fixed seed: texts typed and pasted into any field, the
 // unit and the insurance mode changed, "Calculer !" pressed, the About window opened and
 // closed, warning boxes dismissed, the main window closed and opened again. After every event
-// the windows must keep their promises. Offscreen.
+// the windows must keep their promises, and by the end every control that a user can change or
+// press must have been reached, so that a control no event reaches fails; a drive of a few dozen
+// events is too short for that. Offscreen.
 //
 //   TAVRUNE_CONDUITE_EVENEMENTS  number of events (default 2000)
 //   TAVRUNE_CONDUITE_SECONDES    or drive for this long instead, for a long run by hand; past
@@ -23,6 +25,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -113,12 +116,15 @@ private:
     void verifier(Suite suite);
     void verifierPromessesPermanentes();
     void verifierCalcul();
+    QStringList jamaisAtteints();
 
     std::mt19937 m_generateur;
     std::unique_ptr<Tavrune> m_fenetre;
     bool m_aboutOuverte = false;
     int m_calculs = 0;
     int m_echecs = 0;
+    /** The controls that the events have acted on. */
+    QSet<QString> m_atteints;
 };
 
 QString TestConduite::texteAuHasard(int longueur)
@@ -223,6 +229,7 @@ Suite TestConduite::jouer(Evenement evenement)
 
 Suite TestConduite::taper(QLineEdit* champ)
 {
+    m_atteints.insert(champ->objectName());
     champ->setFocus();
     const QString avant = champ->text();
     // Typed key by key, printable ASCII only as a keyboard would send it.
@@ -240,6 +247,7 @@ Suite TestConduite::taper(QLineEdit* champ)
 
 Suite TestConduite::coller(QLineEdit* champ)
 {
+    m_atteints.insert(champ->objectName());
     champ->setFocus();
     const QString avant = champ->text();
     // Now and then a paste as long as a field takes.
@@ -254,6 +262,7 @@ Suite TestConduite::coller(QLineEdit* champ)
 
 Suite TestConduite::effacer(QLineEdit* champ)
 {
+    m_atteints.insert(champ->objectName());
     champ->setFocus();
     const QString avant = champ->text();
     const std::array<Qt::Key, 2> touches{Qt::Key_Backspace, Qt::Key_Delete};
@@ -268,6 +277,7 @@ Suite TestConduite::effacer(QLineEdit* champ)
 Suite TestConduite::changerUnite()
 {
     auto* multi = controle<QComboBox>("Multi");
+    m_atteints.insert(multi->objectName());
     multi->setFocus();
     const QString avant = multi->currentText();
     switch (tirer(4)) {
@@ -295,12 +305,15 @@ Suite TestConduite::changerUnite()
 Suite TestConduite::changerAssurance()
 {
     const bool taux = controle<QRadioButton>("Option1_1")->isChecked();
-    QTest::mouseClick(controle(taux ? "Option1_2" : "Option1_1"), Qt::LeftButton);
+    const char* option = taux ? "Option1_2" : "Option1_1";
+    m_atteints.insert(QString::fromUtf8(option));
+    QTest::mouseClick(controle(option), Qt::LeftButton);
     return Suite::ResultatsVides;
 }
 
 Suite TestConduite::calculer()
 {
+    m_atteints.insert(QStringLiteral("Calculer"));
     QTest::mouseClick(controle("Calculer"), Qt::LeftButton);
     ++m_calculs;
     m_echecs += boiteOuverte() != nullptr;
@@ -310,11 +323,13 @@ Suite TestConduite::calculer()
 Suite TestConduite::ouvrirOuFermerAbout()
 {
     if (About* about = About::Ouverte(); about && tirer(2) == 0) {
+        m_atteints.insert(QStringLiteral("CommandOK"));
         QTest::mouseClick(about->findChild<QPushButton*>(QStringLiteral("CommandOK")),
                           Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_aboutOuverte = false;
     } else {
+        m_atteints.insert(QStringLiteral("Command1"));
         QTest::mouseClick(controle("Command1"), Qt::LeftButton);
         m_aboutOuverte = true;
     }
@@ -399,6 +414,30 @@ void TestConduite::verifierCalcul()
     }
 }
 
+QStringList TestConduite::jamaisAtteints()
+{
+    // What a user can change or press takes the focus, but for the result fields, which are
+    // read-only; the About window is opened for the look if it is closed.
+    const bool ouverte = About::Ouverte() != nullptr;
+    About* about = About::Afficher();
+    QStringList jamais;
+    for (const QWidget* fenetre :
+         {static_cast<QWidget*>(m_fenetre.get()), static_cast<QWidget*>(about)}) {
+        for (const QWidget* widget : test::ControlesNommes(*fenetre)) {
+            const auto* champ = qobject_cast<const QLineEdit*>(widget);
+            if (widget->focusPolicy() != Qt::NoFocus && !(champ && champ->isReadOnly()) &&
+                !m_atteints.contains(widget->objectName())) {
+                jamais << widget->objectName();
+            }
+        }
+    }
+    if (!ouverte) {
+        about->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return jamais;
+}
+
 void TestConduite::randomEventsKeepEveryPromiseOfTheWindows()
 {
     m_generateur.seed(
@@ -419,10 +458,14 @@ void TestConduite::randomEventsKeepEveryPromiseOfTheWindows()
     }
     qInfo("%d events, %d calculations of which %d failed with a cause, in %.1f s", fait, m_calculs,
           m_echecs, static_cast<double>(chrono.elapsed()) / 1000);
+    // A control that no event reaches is never driven.
+    const QStringList jamais = jamaisAtteints();
     if (About* about = About::Ouverte()) {
         about->close();
     }
     fermer();
+    QVERIFY2(jamais.isEmpty(), qPrintable(QStringLiteral("never reached by the drive: %1")
+                                              .arg(jamais.join(QStringLiteral(", ")))));
 }
 
 QTEST_MAIN(TestConduite)

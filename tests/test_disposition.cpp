@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The layout of both windows: every control's box, caption and font held against figures worked
-// out by hand from the design's twips, no control over a label's text or a frame's lines, a
-// field above the label whose box it meets, each frame's top line through its caption, and
-// nothing moved by a resize. Offscreen, in a French
-// locale, in the C locale and at twice the density.
+// out by hand from the design's twips, each window holding the controls of its table and no
+// others, no control over a label's text or a frame's lines, a field above the label whose box it
+// meets, each frame's top line through its caption, and nothing moved by a resize. Offscreen, in a
+// French locale, in the C locale and at twice the density.
 
 #include "fenetres_essais.h"
 

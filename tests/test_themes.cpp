@@ -144,6 +144,11 @@ void TestThemes::everyTextAndRadioCircleStandsOutUnderADarkTheme()
             return QRect((QPointF(dansFenetre.topLeft()) * densite).toPoint(),
                          (QSizeF(dansFenetre.size()) * densite).toSize());
         };
+        // The table's rows are what is measured: a control without one would never be.
+        for (const QString& nom : test::ControlesSansLigne(fenetre, about)) {
+            echecs
+                << QStringLiteral("%1/%2 has no row in the table").arg(fenetre.objectName(), nom);
+        }
         for (const ControleAttendu& attendu : Attendus(about)) {
             // The window's own row: its face is measured behind each control.
             if (!attendu.conteneur) {

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The About window: its one instance, its building, and its address handed to a mail program.
+
 #include "about.h"
 
 #include "construction.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// The About window, built from its table in disposition.h.
+
 #include <QPointer>
 #include <QWidget>
 

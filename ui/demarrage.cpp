@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The program's start: the command line, the display check, the application and its main window.
+
 #include "demarrage.h"
 
 #include "construction.h"

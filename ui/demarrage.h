@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// The program's start, from its command line to its main window.
+
 #include <QApplication>
 #include <QString>
 

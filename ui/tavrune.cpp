@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The main window: its controls from its table in disposition.h, and one handler for each event.
+
 #include "tavrune.h"
 
 #include "about.h"

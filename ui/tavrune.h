@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// The main window, and the names of its result fields in the order of the worksheet's.
+
 #include "disposition.h"
 #include "feuille_calcul.h"
 

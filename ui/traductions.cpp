@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Qt's own translations, loaded for the user's locale.
+
 #include "traductions.h"
 
 #include <QCoreApplication>
