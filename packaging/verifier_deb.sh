@@ -182,7 +182,7 @@ construire() {
     copie_fraiche "$nom"
     "${sudo[@]}" mkdir -p "$(dirname "$racine$chemin")"
     # A clone with objects of its own: the root cannot reach those this clone borrows elsewhere.
-    "${sudo[@]}" git clone -q --no-local "$source" "$racine$chemin"
+    "${sudo[@]}" git -c advice.detachedHead=false clone -q --no-local "$source" "$racine$chemin"
     "${sudo[@]}" git -C "$racine$chemin" checkout -q --detach "$commit"
     if ! dans "$@" sh -c "cd '$chemin' && ./build.sh deb" >"$journaux/$nom.log" 2>&1; then
         tail -n 40 "$journaux/$nom.log"
