@@ -278,10 +278,27 @@ class Pilote:
         while only: the log comes in chunks, and the line may still be in Orca's buffer."""
         # Orca 43 writes "locusOfFocus ... to [text | NAME]", Orca 48 "locus of focus ... to
         # [text: 'NAME']".
-        motif = re.compile(r"Changing locus ?of ?Focus from .* to \[[^]|:]*(\| |: ')" +
-                           re.escape(nom) + r"'?\]\. Notify", re.IGNORECASE)
+        self.attendre_journal([re.compile(r"Changing locus ?of ?Focus from .* to \[[^]|:]*(\| |: ')"
+                                          + re.escape(nom) + r"'?\]\. Notify", re.IGNORECASE)])
+
+    def attendre_resultats_pris(self):
+        """Waits until Orca has taken from its queue the insertion of every result's text, and
+        so every event that the calculation queued before it: a caret event of a result still
+        queued when Tab brings the focus there would move Orca to it silently, and the focus
+        event that follows would then leave its label unsaid (seen once in twelve runs under
+        load). The last of these lines often stays in Orca's buffer: the wait then ends at its
+        bound."""
+        # Orca 43 writes "Dequeued object:text-changed:insert [text | NAME]", Orca 48
+        # "Dequeued object:text-changed:insert for [text: 'NAME']".
+        self.attendre_journal([re.compile(r"Dequeued object:text-changed:insert (for )?"
+                                          r"\[[^]|:]*(\| |: ')" + re.escape(nom) + r"'?\]")
+                               for nom, _ in RESULTATS])
+
+    def attendre_journal(self, motifs):
+        """Waits until Orca's log holds a line for each of the patterns, for a while only: the
+        log comes in chunks, and a line may still be in Orca's buffer."""
         fin = time.monotonic() + 3
-        while time.monotonic() < fin:
+        while motifs and time.monotonic() < fin:
             with open(self.journal, "rb") as fichier:
                 fichier.seek(self.lu)
                 suite = fichier.read()
@@ -289,7 +306,8 @@ class Pilote:
             complet = suite[:suite.rfind(b"\n") + 1]
             for ligne in complet.decode("utf-8", errors="replace").splitlines(keepends=True):
                 self.lu += len(ligne.encode("utf-8", errors="replace"))
-                if motif.search(ligne):
+                motifs = [motif for motif in motifs if not motif.search(ligne)]
+                if not motifs:
                     return
             time.sleep(0.05)
 
@@ -314,6 +332,7 @@ class Pilote:
         self.touche("Tab", T["Calculer"])
         self.moments["calcul"] = self.frapper("space")
         attendre(lambda: self.valeur(RESULTATS[0][0]) == RESULTATS[0][1], "the results")
+        self.attendre_resultats_pris()
         for nom in APRES_CALCULER:
             self.touche("Tab", nom)
         self.moments["about"] = self.frapper("space")
