@@ -142,7 +142,9 @@ else
             exit 1
         fi
     fi
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" chroot "$vierge" apt-get upgrade -y -qq >/dev/null
+    # No terminal is mounted in the pristine root: dpkg runs without one.
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" chroot "$vierge" apt-get -o Dpkg::Use-Pty=0 \
+        upgrade -y -qq >/dev/null
     "${sudo[@]}" chroot "$vierge" apt-get clean
 fi
 # Sets racine to a fresh copy of the pristine root, with /proc, /dev/pts and /dev/shm mounted.
