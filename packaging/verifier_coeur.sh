@@ -71,6 +71,23 @@ if [ "$(id -u)" -ne 0 ]; then
     command -v sudo >/dev/null || { echo "this needs root, or sudo" >&2; exit 1; }
     sudo=(sudo)
 fi
+debut=$SECONDS
+nom_etape=""
+debut_etape=$SECONDS
+durees=()
+fin_etape() {
+    if [ -n "$nom_etape" ]; then
+        durees+=("$nom_etape: $((SECONDS - debut_etape)) s")
+    fi
+    nom_etape=""
+}
+etape() {
+    fin_etape
+    nom_etape="$1"
+    debut_etape=$SECONDS
+    echo "== $1 ($((SECONDS - debut)) s)"
+}
+
 # This machine's tools: debootstrap makes the root, qemu-user-static runs its programs, and
 # binfmt-support registers qemu with the kernel. Several runs at once wait for apt's lock.
 outils=()
@@ -79,7 +96,7 @@ for paquet in debootstrap qemu-user-static binfmt-support; do
         outils+=("$paquet")
 done
 if [ ${#outils[@]} -gt 0 ]; then
-    echo "installing on this machine: ${outils[*]}"
+    etape "install on this machine: ${outils[*]}"
     "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
         --no-install-recommends "${outils[@]}" >/dev/null
@@ -115,23 +132,6 @@ head -n 1 "$entree" 2>/dev/null | grep -qx enabled ||
 interprete="$(sed -n 's/^interpreter //p' "$entree")"
 drapeaux="$(sed -n 's/^flags: *//p' "$entree")"
 echo "binfmt: qemu-$qemu enabled, interpreter $interprete, flags ${drapeaux:-none}"
-
-debut=$SECONDS
-nom_etape=""
-debut_etape=$SECONDS
-durees=()
-fin_etape() {
-    if [ -n "$nom_etape" ]; then
-        durees+=("$nom_etape: $((SECONDS - debut_etape)) s")
-    fi
-    nom_etape=""
-}
-etape() {
-    fin_etape
-    nom_etape="$1"
-    debut_etape=$SECONDS
-    echo "== $1 ($((SECONDS - debut)) s)"
-}
 
 montees=()
 faites=()
