@@ -66,11 +66,7 @@ mips64el) qemu=mips64el; ordre=little ;;
 esac
 echo "architecture: $arch"
 
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || { echo "this needs root, or sudo" >&2; exit 1; }
-    sudo=(sudo)
-fi
+source packaging/racines.sh
 debut=$SECONDS
 nom_etape=""
 debut_etape=$SECONDS
@@ -89,18 +85,9 @@ etape() {
 }
 
 # This machine's tools: debootstrap makes the root, qemu-user-static runs its programs, and
-# binfmt-support registers qemu with the kernel. Several runs at once wait for apt's lock.
-outils=()
-for paquet in debootstrap qemu-user-static binfmt-support; do
-    dpkg-query -W -f='${Status}' "$paquet" 2>/dev/null | grep -q "install ok installed" ||
-        outils+=("$paquet")
-done
-if [ ${#outils[@]} -gt 0 ]; then
-    etape "install on this machine: ${outils[*]}"
-    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
-        --no-install-recommends "${outils[@]}" >/dev/null
-fi
+# binfmt-support registers qemu with the kernel.
+outils_machine debootstrap:debootstrap "qemu-$qemu-static:qemu-user-static" \
+    update-binfmts:binfmt-support
 
 # Without binfmt_misc, or without qemu's entry in it, the kernel cannot start the root's
 # programs; that is this machine's limit, not the project's, hence a status of its own.
@@ -133,28 +120,14 @@ interprete="$(sed -n 's/^interpreter //p' "$entree")"
 drapeaux="$(sed -n 's/^flags: *//p' "$entree")"
 echo "binfmt: qemu-$qemu enabled, interpreter $interprete, flags ${drapeaux:-none}"
 
-montees=()
-faites=()
 # At the end, whatever happened: the times of the steps, the mounts go, and the roots too
 # unless they are to be kept.
 finir() {
-    local point racine
     fin_etape
     if [ ${#durees[@]} -gt 0 ]; then
         echo "times on $arch: $(printf '%s; ' "${durees[@]}")whole run: $((SECONDS - debut)) s"
     fi
-    for point in "${montees[@]}"; do
-        "${sudo[@]}" umount -l "$point" 2>/dev/null || true
-    done
-    if [ "$garder" -eq 1 ]; then
-        echo "roots kept in $racines: ${faites[*]##*/}"
-        return
-    fi
-    for racine in "${faites[@]}"; do
-        "${sudo[@]}" rm -rf --one-file-system "$racine"
-    done
-    "${sudo[@]}" rmdir "$racines" 2>/dev/null || true
-    echo "roots removed from $racines (--garder keeps them)"
+    liberer_racines
 }
 trap finir EXIT
 trap 'exit 1' INT TERM HUP
@@ -230,18 +203,7 @@ else
     etape "g++, cmake, make and libgtest-dev in the root, under qemu"
     "${sudo[@]}" cp /etc/resolv.conf "$racine/etc/resolv.conf"
     monter
-    # A frozen copy of the archive has a Release file past its Valid-Until date, and apt then
-    # refuses it: take it anyway, but say so, since such an archive gets no security updates.
-    mise_a_jour=(apt-get update)
-    if ! dans "${mise_a_jour[@]}" >"$journaux/apt-update.log" 2>&1; then
-        if grep -qiE "is expired|no longer valid|Valid-Until" "$journaux/apt-update.log"; then
-            echo "the $suite archive's Release file is past its Valid-Until date (a frozen copy of the" \
-                "archive): accepted with -o Acquire::Check-Valid-Until=false"
-            grep -iE "expired|valid" "$journaux/apt-update.log" | head -n 3
-            mise_a_jour=(apt-get -o Acquire::Check-Valid-Until=false update)
-        fi
-        journaliser apt-update dans "${mise_a_jour[@]}"
-    fi
+    listes_racine "$racine"
     journaliser apt-install dans sh -c 'DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
         --no-install-recommends g++ cmake make libgtest-dev && apt-get clean'
     demonter

@@ -64,45 +64,15 @@ amd64/i386) personnalite=(setarch i686) ;;
     ;;
 esac
 
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || { echo "this needs root, or sudo" >&2; exit 1; }
-    sudo=(sudo)
-fi
+source packaging/racines.sh
 # This machine's tools: debootstrap makes the roots, diffoscope shows how two builds differ.
-outils=()
-command -v debootstrap >/dev/null || outils+=(debootstrap)
-command -v diffoscope >/dev/null || outils+=(diffoscope-minimal)
-if [ ${#outils[@]} -gt 0 ]; then
-    # Another apt-get, a second run of this script among them, may hold the lock for a while.
-    attente=(-o DPkg::Lock::Timeout=600)
-    "${sudo[@]}" apt-get "${attente[@]}" update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${attente[@]}" install -y -qq \
-        --no-install-recommends "${outils[@]}" >/dev/null
-fi
+outils_machine debootstrap:debootstrap diffoscope:diffoscope-minimal
 
 debut=$SECONDS
 etape() { echo "== $1 ($((SECONDS - debut)) s)"; }
 
-montees=()
-faites=()
 # At the end, whatever happened: the mounts go, and the roots too unless they are to be kept.
-finir() {
-    local point racine
-    for point in "${montees[@]}"; do
-        "${sudo[@]}" umount -l "$point" 2>/dev/null || true
-    done
-    if [ "$garder" -eq 1 ]; then
-        echo "roots kept in $racines: ${faites[*]##*/}"
-        return
-    fi
-    for racine in "${faites[@]}"; do
-        "${sudo[@]}" rm -rf --one-file-system "$racine"
-    done
-    "${sudo[@]}" rmdir "$racines" 2>/dev/null || true
-    echo "roots removed from $racines (--garder keeps them)"
-}
-trap finir EXIT
+trap liberer_racines EXIT
 trap 'exit 1' INT TERM HUP
 
 # One pristine root per suite and architecture, made once, with the suite's updates and security
@@ -127,21 +97,7 @@ else
     fi
     printf '%s\n' "$sources" | "${sudo[@]}" tee "$vierge/etc/apt/sources.list" >/dev/null
     "${sudo[@]}" cp /etc/resolv.conf "$vierge/etc/resolv.conf"
-    # A frozen copy of the archive keeps Release files past their Valid-Until date, which apt
-    # then refuses as expired: the throwaway roots accept them, and say so.
-    if ! maj="$("${sudo[@]}" chroot "$vierge" apt-get update 2>&1)"; then
-        if grep -qiE "expired|no longer valid|Valid-Until" <<<"$maj"; then
-            echo "the archive's Release files for $suite are past their Valid-Until date:" \
-                "the roots accept them (Acquire::Check-Valid-Until=false)"
-            echo 'Acquire::Check-Valid-Until "false";' |
-                "${sudo[@]}" tee "$vierge/etc/apt/apt.conf.d/99valid-until" >/dev/null
-            "${sudo[@]}" chroot "$vierge" apt-get update -qq
-        else
-            echo "$maj" >&2
-            echo "apt-get update failed in the new $suite root" >&2
-            exit 1
-        fi
-    fi
+    listes_racine "$vierge"
     # No terminal is mounted in the pristine root: dpkg runs without one.
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" chroot "$vierge" apt-get -o Dpkg::Use-Pty=0 \
         upgrade -y -qq >/dev/null
