@@ -12,25 +12,10 @@ source_dir="$1"
 controle="$source_dir/debian/control"
 echec=0
 
-# Prints the field given of the stanza whose first line matches the pattern given, one entry a
-# line, each entry's alternatives on that line separated by blanks, with no version, no
-# architecture and no profile, but "!nocheck" after a package so marked.
-champ() {
-    awk -v stanza="$1" -v nom="$2:" '
-        /^#/ { next }
-        /^$/ { dans = 0; champ = 0; next }
-        $0 ~ stanza { dans = 1 }
-        dans && /^[A-Za-z-]+:/ { champ = ($1 == nom); sub(/^[A-Za-z-]+:/, "") }
-        dans && champ { printf "%s", $0 }
-        END { print "" }
-    ' "$controle" | tr ',' '\n' | sed -E '
-        s/<!nocheck>/!nocheck/g; s/\([^)]*\)//g; s/\[[^]]*\]//g; s/<[^>]*>//g
-        s/\|/ /g; s/:[a-z]+//g; s/[[:space:]]+/ /g; s/^ //; s/ $//; s/ !nocheck/!nocheck/g' |
-        grep -v '^$' || true
-}
-
-construction="$(champ '^Source:' Build-Depends)"
-execution="$(champ '^Package: tavrune$' Depends; champ '^Package: tavrune$' Recommends)"
+source "$(dirname "$0")/champs_controle.sh"
+construction="$(champ_controle "$controle" '^Source:' Build-Depends)"
+execution="$(champ_controle "$controle" '^Package: tavrune$' Depends
+    champ_controle "$controle" '^Package: tavrune$' Recommends)"
 if [ -z "$construction" ]; then
     echo "no Build-Depends found in $controle"
     exit 1
