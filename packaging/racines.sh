@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What the two proofs in throwaway Debian roots share, verifier_deb.sh and verifier_coeur.sh,
 # which source this file: root or sudo, this machine's tools, the roots' mounts and their removal
-# at the end, and the package lists of a root whose archive is a frozen copy. Sourced, it defines
+# at the end, the package lists of a root whose archive is a frozen copy, and ctest's summary. Sourced, it defines
 # the functions and the arrays montees (the mounts to undo) and faites (the roots made), and sets
 # sudo; the script sets racines and garder before it calls liberer_racines.
 
@@ -66,4 +66,16 @@ listes_racine() {
     echo 'Acquire::Check-Valid-Until "false";' |
         "${sudo[@]}" tee "$racine/etc/apt/apt.conf.d/99valid-until" >/dev/null
     "${apt[@]}" update -qq
+}
+
+# Reads the last summary of ctest in the log given ("N% tests passed, F tests failed out of T")
+# and sets essais_lances to T and essais_echoues to F, both 0 where the log has none: ctest
+# exits 0 on an empty suite, and a build that skipped its tests writes no summary at all.
+bilan_ctest() {
+    local ligne
+    ligne="$(grep -E "tests passed, [0-9]+ tests failed out of [0-9]+$" "$1" | tail -n 1 || true)"
+    essais_lances="$(sed -n 's/.* out of \([0-9]*\)$/\1/p' <<<"$ligne")"
+    essais_echoues="$(sed -n 's/.* \([0-9]*\) tests failed out of .*/\1/p' <<<"$ligne")"
+    essais_lances=${essais_lances:-0}
+    essais_echoues=${essais_echoues:-0}
 }

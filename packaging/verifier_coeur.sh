@@ -247,11 +247,9 @@ dans ctest --test-dir /build/tavrune/build-coeur -j "$coeurs" --output-on-failur
     >"$journaux/ctest.log" 2>&1
 statut=$?
 set -e
-bilan="$(grep -E "tests passed, [0-9]+ tests failed out of" "$journaux/ctest.log" || true)"
-total="$(sed -n 's/.* out of \([0-9]*\)$/\1/p' <<<"$bilan")"
-echoues="$(sed -n 's/.* \([0-9]*\) tests failed out of .*/\1/p' <<<"$bilan")"
-total=${total:-0}
-echoues=${echoues:-0}
+bilan_ctest "$journaux/ctest.log"
+total=$essais_lances
+echoues=$essais_echoues
 passes=$((total - echoues))
 attendus=${attendus:-0}
 echo "tests on $arch: $passes passed of $attendus in the suite (ctest -N), $echoues failed, ctest status $statut"

@@ -150,15 +150,14 @@ construire() {
     grep -E "tests passed|^dpkg-deb: building" "$journaux/$nom.log"
     # A build that skipped its tests, or some of them, still ends well: the count of tests that
     # passed must be the count that the suite itself lists in the build tree.
-    local resultat passes total
-    resultat="$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\)$/\1 \2/p' \
-        "$journaux/$nom.log" | tail -n 1)"
+    local passes total
+    bilan_ctest "$journaux/$nom.log"
     total="$(dans sh -c "ctest -N --test-dir $chemin/build-deb/tavrune-*/obj-*" |
         sed -n 's/^Total Tests: //p')"
-    if [ -z "$resultat" ]; then
+    if [ "$essais_lances" -eq 0 ]; then
         echecs+=("the build in $nom ran no test")
     else
-        passes=$((${resultat#* } - ${resultat% *}))
+        passes=$((essais_lances - essais_echoues))
         echo "test suite in $nom: $passes of the ${total:-?} tests it lists passed"
         [ -n "$total" ] && [ "$total" -gt 0 ] && [ "$passes" -eq "$total" ] ||
             echecs+=("the build in $nom passed $passes tests, of the ${total:-?} the suite lists")
@@ -172,11 +171,12 @@ construire() {
 # sse2-support is Pre-Depends; the desktop entry and the metainfo pass the suite's validators,
 # desktop-file-validate and appstreamcli, which fail on errors and warnings.
 verifier_paquet() {
-    dans bash -eu -c "$verification_paquet" sh "$1" ||
+    dans bash -eu -c "$verification_paquet" sh "$1" "$2" ||
         echecs+=("the package's relationships, desktop entry or metainfo are wrong")
 }
 verification_paquet="$(cat <<'FIN'
 deb="$1"
+source_dir="$2"
 arch="$(dpkg --print-architecture)"
 echec=0
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xdg-utils \
@@ -190,15 +190,23 @@ entrees() {
         awk 'NF { $1 = $1; print }'
 }
 # The packages that hold the files that match the pattern given.
-paquets_de() { dpkg-query -S "$1" 2>/dev/null | sed 's/: .*//; s/, /\n/g' | sed 's/:.*//' | sort -u; }
+paquets_de() {
+    dpkg-query -S "$1" 2>/dev/null | sed 's/: .*//; s/, /\n/g' | sed 's/:.*//' | sort -u
+}
+bibliotheques="$(objdump -p /tmp/contenu/usr/bin/tavrune | awk '$1 == "NEEDED" { print $2 }')"
+# The architecture's own libraries, in its multiarch folder: a library of the same name for
+# another architecture (libc6-i386's /lib32/libc.so.6 on amd64) is none of the program's.
+triplet="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
 besoins="$(
-    for bibliotheque in $(objdump -p /tmp/contenu/usr/bin/tavrune | awk '$1 == "NEEDED" { print $2 }'); do
-        paquet="$(paquets_de "*/$bibliotheque")"
+    for bibliotheque in $bibliotheques; do
+        paquet="$(paquets_de "*/$triplet/$bibliotheque")"
         # A library that no package holds stands as itself, which no Depends names.
         echo "${paquet:-$bibliotheque (from no package)}"
     done
-    paquets_de "$(fc-match -f '%{file}' 'Liberation Sans:style=Regular')"
-    paquets_de '*/qtbase_fr.qm'
+    # The files it loads at run time that no library check finds, as the build's own test of
+    # them names them; one that is missing stands as such, which no Depends names either.
+    "$source_dir/tests/verifier_fichiers_execution.sh" --paquets qtpaths6 ||
+        echo "a file loaded at run time (missing)"
 )"
 besoins="$(sort -u <<<"$besoins")"
 depends="$(entrees Depends)"
@@ -211,11 +219,14 @@ while read -r entree; do
     for paquet in $entree; do
         grep -qx -- "$paquet" <<<"$besoins" && trouve=1
     done
-    [ "$trouve" -eq 1 ] || { echo "Depends names $entree, which the program does not need"; echec=1; }
+    [ "$trouve" -eq 1 ] ||
+        { echo "Depends names $entree, which the program does not need"; echec=1; }
 done <<<"$depends"
 attendu="$(paquets_de /usr/bin/xdg-open)"
-[ "$(entrees Recommends)" = "$attendu" ] ||
-    { echo "Recommends is '$(entrees Recommends)', not $attendu, the package of xdg-open"; echec=1; }
+[ "$(entrees Recommends)" = "$attendu" ] || {
+    echo "Recommends is '$(entrees Recommends)', not $attendu, the package of xdg-open"
+    echec=1
+}
 attendu=""
 [ "$arch" = i386 ] && attendu=sse2-support
 [ "$(entrees Pre-Depends)" = "$attendu" ] ||
@@ -237,7 +248,7 @@ dsc="$(ls "$sortie_premier"/tavrune_*.dsc)"
 echo "built: $(dpkg-deb -f "$paquet" Package Version Architecture Pre-Depends Depends Recommends |
     tr '\n' ' ')"
 etape "what the package carries"
-verifier_paquet "${paquet#"$racine"}"
+verifier_paquet "${paquet#"$racine"}" /build/tavrune
 
 etape "build them again in another fresh $suite, from another clone, at another path"
 construire reconstruction /var/tmp/ailleurs/une/autre/copie TZ=JST-9 sh -c 'umask 002 && exec "$@"' sh
