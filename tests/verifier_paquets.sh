@@ -29,8 +29,6 @@ listes="$(bash -c 'source "$1/build.sh" >/dev/null &&
     printf "paquet %s\n" "${paquets_paquet[@]}"' sh "$source_dir")"
 liste() { awk -v l="$1" '$1 == l { print $2 }' <<<"$listes"; }
 tous="$(awk '{ print $2 }' <<<"$listes")"
-# Both faces: build.sh takes whichever holds Liberation 2 on this release.
-tous="$tous"$'\n'fonts-liberation$'\n'fonts-liberation2
 
 # Every entry of Build-Depends is met by build.sh; debhelper-compat and the dh-sequence-* add-ons
 # come with debhelper.
