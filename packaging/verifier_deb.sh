@@ -259,11 +259,15 @@ traductions="$(sed -n "s/^Qt's translations folder: //p" "$journal" | head -n 1)
 
 # Lintian, which sbuild ran in the build root, the suite's own, on the .changes: the .dsc and
 # the .deb with it.
-echo "lintian -I --pedantic --fail-on=error,warning,pedantic (sbuild: $(sed -n 's/^Lintian: //p' "$journal")):"
-sed -n '/^Running lintian/,/^+---/p' "$journal" | grep -E "^[EWPIXN]: " || true
-lintian_epw="$(sed -n '/^Running lintian/,/^+---/p' "$journal" | grep -cE "^[EWP]: " || true)"
-[ "$(sed -n 's/^Lintian: //p' "$journal")" = pass ] && [ "$lintian_epw" -eq 0 ] ||
+# sbuild's summary gives the highest level of what lintian said (info where it said no more).
+lintian="$(sed -n '/^Running lintian/,/^+---/p' "$journal" | grep -E "^[EWPIXN]: " || true)"
+echo "lintian -I --pedantic --fail-on=error,warning,pedantic, in the build root:"
+echo "$lintian"
+epw="$(grep -cE "^[EWP]: " <<<"$lintian" || true)"
+echo "lintian: $epw errors, warnings or pedantic tags (sbuild's summary: $(sed -n 's/^Lintian: //p' "$journal"))"
+grep -qx "I: Lintian run was successful." <<<"$lintian" && [ "$epw" -eq 0 ] ||
     echecs+=("lintian reports errors, warnings or pedantic tags (or did not run)")
+
 
 deb="$travail/construction/tavrune_${version}_$arch.deb"
 if [ -f "$deb" ]; then
@@ -293,8 +297,10 @@ if [ "$ci" -eq 0 ] && [ -f "$deb" ]; then
     faire_racine minbase "$minbase"
     scripts="$travail/piuparts"
     mkdir -p "$scripts"
-    cp packaging/piuparts/post_install_tavrune "$scripts/"
-    echo "$traductions" >"$scripts/traductions"
+    sed "s|^traductions=.*|traductions=$traductions|" packaging/piuparts/post_install_tavrune \
+        >"$scripts/post_install_tavrune"
+    chmod +x "$scripts/post_install_tavrune"
+
     set +e
     "${sudo[@]}" piuparts --basetgz="$minbase" --keep-sources-list --distribution="$suite" \
         --arch="$arch" --scriptsdir="$scripts" "$deb" >"$travail/piuparts.log" 2>&1
