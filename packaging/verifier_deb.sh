@@ -276,7 +276,6 @@ if [ -f "$deb" ]; then
 fi
 
 if [ "$ci" -eq 0 ] && [ -f "$deb" ]; then
-    changes="$travail/construction/tavrune_${version}_$arch.changes"
 
     etape "autopkgtest in an unshare testbed of the buildd root"
     set +e
