@@ -357,6 +357,11 @@ def juger(pilote, qt):
     def entre(debut, fin):
         return [texte for instant, texte in toutes if debut <= instant < fin]
 
+    # The stops whose next key Orca did not echo, in the words of ECHOS: their speech has no
+    # known end, and ending it at the key would drop what Orca says of the stop after the key
+    # has gone (as when Orca speaks another language than the session's).
+    sans_echo = {}
+
     def arret(nom):
         """What Orca said from the key that brought the focus to nom until it echoed the next."""
         debut = pilote.moments[nom]
@@ -365,8 +370,10 @@ def juger(pilote, qt):
         if suivante is None:
             return entre(debut, float("inf"))
         fin = next((instant for instant, texte in toutes
-                    if instant >= suivante[0] and normaliser(texte) == suivante[1]),
-                   suivante[0])
+                    if instant >= suivante[0] and normaliser(texte) == suivante[1]), None)
+        if fin is None:
+            sans_echo[nom] = suivante[1]
+            fin = suivante[0]
         return entre(debut, fin)
 
     about = pilote.moments["about"]
@@ -389,6 +396,8 @@ def juger(pilote, qt):
         if normaliser(UNITE) not in normaliser(" | ".join(arret(VALEUR_UNITE))):
             ecarts.append(f"unit list: its name {UNITE!r} not heard as Tab reaches it")
         print(f"left unsaid by Qt {qt[0]}.{qt[1]}, not held: {PAS_DIT_AVANT_QT68}")
+    ecarts += [f"stop {nom!r}: the next key's echo {echo!r} not heard, so its speech has no end"
+               for nom, echo in sans_echo.items()]
     if ecarts:
         print("Orca said, by time stamp:")
         for instant, texte in toutes:
