@@ -30,7 +30,8 @@ Proves the Debian package, from this clone's last commit, on one Debian suite an
   --suite SUITE  the suite; this machine's by default (VERSION_CODENAME in /etc/os-release)
   --arch ARCH    the architecture; this machine's by default. Another runs where
                  packaging/emulation.sh can run its programs
-  --ci           steps 1 and 2 alone, for continuous integration
+  --ci           steps 1, 2 and 5 alone, for continuous integration
+
   --garder       keep the working folder, and say where
 Installs what it needs on this machine (as root, or through sudo). Run as root, it builds as the
 account tavrune-construction, which it makes with subordinate ids. Exit status: 0 when every
@@ -113,10 +114,12 @@ fi
 
 nom="$suite-$arch"
 [ "$ci" -eq 1 ] && nom+="-ci"
-travail="/var/tmp/tavrune-preuves/$nom"
-"${sudo[@]}" rm -rf "$travail"
-"${sudo[@]}" mkdir -p "$travail"
+# A folder of its own, so that runs of one suite and architecture can go on at once.
+"${sudo[@]}" mkdir -p /var/tmp/tavrune-preuves
+travail="$("${sudo[@]}" mktemp -d "/var/tmp/tavrune-preuves/$nom.XXXXXX")"
+"${sudo[@]}" chmod 755 "$travail"
 "${sudo[@]}" chown "$compte:" "$travail"
+
 liberer() {
     if [ "$garder" -eq 1 ]; then
         echo "working folder kept: $travail"
@@ -275,6 +278,30 @@ if [ -f "$deb" ]; then
         tr '\n' ' ')"
 fi
 
+if [ -f "$deb" ]; then
+    # The build daemons' way with a build profile: only the Build-Depends not marked <!nocheck>,
+    # of which none may be a package that build.sh's list gives to the tests alone.
+    etape "sbuild with the nocheck profile, without the test packages"
+    options_ajoutees=nocheck
+    construire sans-essais --profiles=nocheck --no-run-lintian
+    autre="$travail/sans-essais/$(basename "$deb")"
+    if [ "$(sed -n 's/^Status: //p' "$journal")" != successful ] || [ ! -f "$autre" ]; then
+        echecs+=("the nocheck build failed")
+    elif cmp -s "$deb" "$autre"; then
+        echo "identical with and without the tests: $(basename "$deb") ($(stat -c %s "$deb") bytes)"
+    else
+        echecs+=("the nocheck build's $(basename "$deb") differs from the full build's")
+    fi
+    filtrees="$(sed -n 's/^Filtered Build-Depends: //p' "$journal" | head -n 1)"
+    echo "nocheck Build-Depends: $filtrees"
+    essais="$(bash -c 'source "$1/build.sh" && printf "%s\n" "${paquets_essais[@]}"' sh "$clone")"
+    for paquet in $essais; do
+        if tr ',|' '\n\n' <<<"$filtrees" | awk '{ print $1 }' | grep -qx -- "$paquet"; then
+            echecs+=("the nocheck profile keeps $paquet, which only the tests need, in Build-Depends")
+        fi
+    done
+fi
+
 if [ "$ci" -eq 0 ] && [ -f "$deb" ]; then
 
     etape "autopkgtest in an unshare testbed of the buildd root"
@@ -313,20 +340,6 @@ if [ "$ci" -eq 0 ] && [ -f "$deb" ]; then
         grep -E "ERROR|FAIL" "$travail/piuparts.log" | tail -n 15
         echecs+=("piuparts failed (status $statut): installing, checking or purging")
     fi
-
-    etape "sbuild with the nocheck profile, without the test packages"
-    options_ajoutees=nocheck
-    construire sans-essais --profiles=nocheck --no-run-lintian
-    autre="$travail/sans-essais/$(basename "$deb")"
-    if [ "$(sed -n 's/^Status: //p' "$journal")" != successful ] || [ ! -f "$autre" ]; then
-        echecs+=("the nocheck build failed")
-    elif cmp -s "$deb" "$autre"; then
-        echo "identical with and without the tests: $(basename "$deb") ($(stat -c %s "$deb") bytes)"
-    else
-        echecs+=("the nocheck build's $(basename "$deb") differs from the full build's")
-    fi
-    ! grep -qE "^Setting up (libgtest-dev|orca|xvfb) " "$journal" ||
-        echecs+=("the nocheck build installed test packages")
 
     etape "reprotest: two builds with its default variations"
     reprotest_journal="$travail/reprotest.log"
