@@ -255,7 +255,8 @@ fi
 
 # The relationships, from verifier_relations.sh in the build root.
 sed -n '/^Qt.s translations folder: /,/^I: Finished running .*verifier_relations/p' "$journal" |
-    grep -v "^I: Finished"
+    grep -v "^I: Finished" || true
+
 grep -qx "relationships, desktop entry and metainfo: as the program needs" "$journal" ||
     echecs+=("the package's relationships, desktop entry or metainfo are wrong")
 traductions="$(sed -n "s/^Qt's translations folder: //p" "$journal" | head -n 1)"
