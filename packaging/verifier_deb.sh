@@ -329,8 +329,11 @@ if [ "$ci" -eq 0 ] && [ -f "$deb" ]; then
     chmod +x "$scripts/post_install_tavrune"
 
     set +e
+    # debconf from Debian 13 on leaves its work folder, which Debian 12's piuparts does not know.
     "${sudo[@]}" piuparts --basetgz="$minbase" --keep-sources-list --distribution="$suite" \
-        --arch="$arch" --scriptsdir="$scripts" "$deb" >"$travail/piuparts.log" 2>&1
+        --arch="$arch" --scriptsdir="$scripts" --ignore=/var/cache/debconf/tmp.ci/ "$deb" \
+        >"$travail/piuparts.log" 2>&1
+
     statut=$?
     set -e
     grep -E "as apt installs it|what apt installs|is missing once|not Liberation Sans 2|Recommends is" \
