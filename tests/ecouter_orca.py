@@ -102,6 +102,16 @@ def maintenant():
     return instant.hour * 3600 + instant.minute * 60 + instant.second + instant.microsecond / 1e6
 
 
+def depuis(debut, heure):
+    """Returns the seconds from the time of day debut to the time of day heure, within half a
+    day either way, so that a run across midnight keeps its order: Orca's stamps and the keys'
+    moments alike, since the time zone decides when midnight comes."""
+    ecart = heure - debut
+    if ecart < -43200:
+        ecart += 86400
+    return ecart
+
+
 def paroles(journal, debut):
     """Returns Orca's utterances as (time, text), in the order of their time stamps, times
     counted from debut so that a run across midnight keeps its order."""
@@ -114,9 +124,7 @@ def paroles(journal, debut):
         rang += 1
         if not debut_trouve:
             continue
-        instant = secondes(*debut_trouve.group(1, 2, 3)) - debut
-        if instant < -43200:
-            instant += 86400
+        instant = depuis(debut, secondes(*debut_trouve.group(1, 2, 3)))
         # An utterance over several lines goes on with lines that Orca indents by 18 blanks,
         # and ends with its closing quote and its voice.
         morceaux = [debut_trouve.group(4)]
@@ -313,7 +321,7 @@ class Pilote:
 
     def frapper(self, touche):
         """Presses a key; returns when."""
-        instant = maintenant() - self.debut
+        instant = depuis(self.debut, maintenant())
         self.frappes.append((instant, ECHOS[touche]))
         subprocess.run(["xdotool", "key", touche], check=True)
         return instant
