@@ -349,9 +349,11 @@ if [ "$ci" -eq 0 ] && [ -f "$deb" ]; then
     reprotest_journal="$travail/reprotest.log"
     nom_dsc="$(basename "$dsc")"
     # The root's tools: reprotest and what its default variations use, and a second user for
-    # the user_group variation; then the build's own dependencies, as the .dsc states them.
-    # reprotest's own testbed is that root (null). Its variations are the default ones but
-    # fileordering, whose disorderfs needs /dev/fuse, which mmdebstrap's unshare root has not.
+    # the user_group variation (with domain_host through sudo, as reprotest then asks); then
+    # the build's own dependencies, as the .dsc states them. reprotest's own testbed is that
+    # root (null). Its variations are the default ones but fileordering, whose disorderfs needs
+    # /dev/fuse, which mmdebstrap's unshare root has not.
+
 
     "${comme[@]}" mmdebstrap --mode=unshare --variant=buildd --architectures="$arch" \
         "${options_apt[@]}" --format=null \
@@ -360,7 +362,7 @@ if [ "$ci" -eq 0 ] && [ -f "$deb" ]; then
         --customize-hook="copy-in $sources_paquet/$nom_dsc $(ls "$sources_paquet"/tavrune_*.tar.* | tr '\n' ' ') /build" \
         --customize-hook='chroot "$1" useradd --create-home tavrune-essai' \
         --customize-hook="chroot \"\$1\" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends /build/$nom_dsc >/dev/null" \
-        --customize-hook="chroot \"\$1\" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root USER=root LOGNAME=root LANG=C.UTF-8 sh -c 'cd /build && reprotest --min-cpus=$(($(nproc) / 2)) --vary=-fileordering --vary=user_group.available+=tavrune-essai:tavrune-essai $nom_dsc -- null; echo reprotest exit status: \$?'" \
+        --customize-hook="chroot \"\$1\" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root USER=root LOGNAME=root LANG=C.UTF-8 sh -c 'cd /build && reprotest --min-cpus=$(($(nproc) / 2)) --vary=-fileordering --vary=user_group.available+=tavrune-essai:tavrune-essai --vary=domain_host.use_sudo=1 $nom_dsc -- null; echo reprotest exit status: \$?'" \
         "$suite" /dev/null "${sources[@]}" >"$reprotest_journal" 2>&1 || true
     statut="$(sed -n 's/^reprotest exit status: //p' "$reprotest_journal")"
     echo "reprotest ended with status ${statut:-? (see $reprotest_journal)}"
