@@ -248,8 +248,6 @@ void TestDemarrage::
 {
     SansAffichage();
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // In a French locale, for Qt's own texts.
-    qputenv("LC_ALL", "fr_FR.UTF-8");
     // Arguments other than help and version are ignored.
     int argc = 2;
     char nom[] = "tavrune";
@@ -277,7 +275,8 @@ void TestDemarrage::
              Capture(Source(QStringLiteral("packaging/changelog")),
                      QStringLiteral("^tavrune \\(([^)]+)\\)")));
 
-    // Qt's own texts, here a text field's menu entry, speak the locale's language.
+    // Qt's own texts, here a text field's menu entry, speak the locale's language: the French
+    // one that the test is given whole (tests/CMakeLists.txt), since Qt reads it as it starts.
     QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Annuler"));
 
     const QIcon icone = QApplication::windowIcon();
@@ -315,7 +314,6 @@ void TestDemarrage::
     QVERIFY(!fenetre);
     demarrage.application.reset();
     qunsetenv("QT_QPA_PLATFORM");
-    qunsetenv("LC_ALL");
 }
 
 QTEST_APPLESS_MAIN(TestDemarrage)
