@@ -289,7 +289,9 @@ if [ -f "$deb" ]; then
     if [ "$(sed -n 's/^Status: //p' "$journal")" != successful ] || [ ! -f "$autre" ]; then
         echecs+=("the nocheck build failed")
     elif cmp -s "$deb" "$autre"; then
-        echo "identical with and without the tests: $(basename "$deb") ($(stat -c %s "$deb") bytes)"
+        echo "identical with and without the tests: $(basename "$deb") ($(stat -c %s "$deb")" \
+            "bytes, sha256 $(sha256sum <"$deb" | cut -d' ' -f1))"
+
     else
         echecs+=("the nocheck build's $(basename "$deb") differs from the full build's")
     fi
