@@ -352,9 +352,10 @@ if [ "$ci" -eq 0 ] && [ -f "$deb" ]; then
     nom_dsc="$(basename "$dsc")"
     # The root's tools: reprotest and what its default variations use; then the build's own
     # dependencies, as the .dsc states them. reprotest's own testbed is that root (null). Its
-    # variations are the default ones but fileordering, whose disorderfs needs /dev/fuse, which
-    # mmdebstrap's unshare root has not; user_group, which needs users that it is given, it
-    # leaves out itself (Debian 12's reprotest then runs sudo -h, which Debian 12's sudo refuses).
+    # variations are the default ones but two: fileordering, whose disorderfs needs /dev/fuse,
+    # which mmdebstrap's unshare root has not, and domain_host, whose unshare -r a chroot may
+    # not make and whose other way, sudo -h, Debian 12's sudo refuses. user_group, which needs
+    # users given to it, reprotest leaves out itself, saying so.
 
 
     "${comme[@]}" mmdebstrap --mode=unshare --variant=buildd --architectures="$arch" \
@@ -363,7 +364,7 @@ if [ "$ci" -eq 0 ] && [ -f "$deb" ]; then
         --customize-hook='mkdir "$1/build"' \
         --customize-hook="copy-in $sources_paquet/$nom_dsc $(ls "$sources_paquet"/tavrune_*.tar.* | tr '\n' ' ') /build" \
         --customize-hook="chroot \"\$1\" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends /build/$nom_dsc >/dev/null" \
-        --customize-hook="chroot \"\$1\" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root USER=root LOGNAME=root LANG=C.UTF-8 sh -c 'cd /build && reprotest --min-cpus=$(($(nproc) / 2)) --vary=-fileordering $nom_dsc -- null; echo reprotest exit status: \$?'" \
+        --customize-hook="chroot \"\$1\" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root USER=root LOGNAME=root LANG=C.UTF-8 sh -c 'cd /build && reprotest --min-cpus=$(($(nproc) / 2)) --vary=-fileordering,-domain_host $nom_dsc -- null; echo reprotest exit status: \$?'" \
         "$suite" /dev/null "${sources[@]}" >"$reprotest_journal" 2>&1 || true
     statut="$(sed -n 's/^reprotest exit status: //p' "$reprotest_journal")"
     echo "reprotest ended with status ${statut:-? (see $reprotest_journal)}"
