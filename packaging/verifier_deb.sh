@@ -111,6 +111,10 @@ else
     }
     comme=()
 fi
+# i386 runs on an amd64 kernel as Debian's own i386 build daemons run it, under the 32-bit
+# personality, so that uname tells i686 in the roots too; the tools started below inherit it.
+[ "$(dpkg --print-architecture)/$arch" = amd64/i386 ] && comme+=(setarch i686)
+
 
 nom="$suite-$arch"
 [ "$ci" -eq 1 ] && nom+="-ci"
