@@ -19,19 +19,19 @@ Proves the Debian package, from this clone's last commit, on one Debian suite an
      as many as ctest -N lists; the relationships, desktop entry and metainfo are checked in the
      build root (packaging/verifier_relations.sh); lintian -I --pedantic on the .changes, .dsc
      and .deb must report no error, warning or pedantic tag;
-  3. autopkgtest runs debian/tests in a testbed of the buildd root (autopkgtest-virt-unshare);
-  4. piuparts installs the package into a minbase root, with what apt resolves from its
+  3. sbuild builds it again with the nocheck profile, in a root with only the Build-Depends
+     not marked <!nocheck>: the .deb must be the same, and none of build.sh's test packages
+     among those Build-Depends;
+  4. autopkgtest runs debian/tests in a testbed of the buildd root (autopkgtest-virt-unshare);
+  5. piuparts installs the package into a minbase root, with what apt resolves from its
      Depends, checks there that the face and catalogue the program loads come with it
      (packaging/piuparts/post_install_tavrune), and purges it;
-  5. sbuild builds it again with the nocheck profile, in a root with only the Build-Depends
-     not marked <!nocheck>: the .deb must be the same;
   6. reprotest builds it twice with its default variations, in a root mmdebstrap makes: the
      whole test suite must pass in both and the .deb files be the same.
   --suite SUITE  the suite; this machine's by default (VERSION_CODENAME in /etc/os-release)
   --arch ARCH    the architecture; this machine's by default. Another runs where
                  packaging/emulation.sh can run its programs
-  --ci           steps 1, 2 and 5 alone, for continuous integration
-
+  --ci           steps 1 to 3 alone, for continuous integration
   --garder       keep the working folder, and say where
 Installs what it needs on this machine (as root, or through sudo). Run as root, it builds as the
 account tavrune-construction, which it makes with subordinate ids. Exit status: 0 when every
@@ -174,11 +174,20 @@ faire_racine() {
             options_apt=(--aptopt='Acquire::Check-Valid-Until "false"')
             continue
         fi
-        if grep -qE "^E: (Unable to locate package|Unable to correct problems|.*Depends:)|^ .* : Depends: " "$journal"; then
-            echo "FAILED on $suite for $arch: the archive cannot serve it (mmdebstrap," \
-                "$variante): $(grep -m 1 -E "Depends:|^E: " "$journal" | sed 's/^ *//')"
+        # Packages that the archive's lists name but its pool lacks (404), by name and version.
+        absents="$(sed -n 's|^E: Failed to fetch .*/\([^/_]*\)_\([^_]*\)_[^/]*\.deb  *404.*|\1 \2|p' \
+            "$journal" | sed 's/%2b/+/g; s/%7e/~/g; s/%3a/:/g' | sort -u | paste -sd, - | sed 's/,/, /g')"
+        if [ -n "$absents" ]; then
+            echo "FAILED on $suite for $arch: the archive cannot serve it, its pool lacks" \
+                "packages that its lists name (mmdebstrap, $variante): $absents"
             exit 4
         fi
+        if grep -qE "^E: (Unable to locate package|Unable to correct problems)|^ .* : Depends: " "$journal"; then
+            echo "FAILED on $suite for $arch: the archive cannot serve it (mmdebstrap," \
+                "$variante): $(grep -m 1 -E " : Depends: |^E: " "$journal" | sed 's/^ *//')"
+            exit 4
+        fi
+
         tail -n 30 "$journal"
         echo "mmdebstrap failed for $suite on $arch" >&2
         exit 1
