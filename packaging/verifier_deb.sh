@@ -115,7 +115,6 @@ fi
 # personality, so that uname tells i686 in the roots too; the tools started below inherit it.
 [ "$(dpkg --print-architecture)/$arch" = amd64/i386 ] && comme+=(setarch i686)
 
-
 nom="$suite-$arch"
 [ "$ci" -eq 1 ] && nom+="-ci"
 # A folder of its own, so that runs of one suite and architecture can go on at once.
@@ -156,8 +155,8 @@ case "$suite" in
 sid | unstable | experimental) ;;
 *) sources+=("deb $miroir $suite-updates main" "deb http://deb.debian.org/debian-security $suite-security main") ;;
 esac
-# Makes a root of the variant given with mmdebstrap, in unshare mode, into the file given (or
-# runs the hooks given on it, with /dev/null). A frozen copy of the archive keeps Release files
+# Makes a root of the variant given with mmdebstrap, in unshare mode, into the file given, with
+# the options given after it. A frozen copy of the archive keeps Release files
 # past their Valid-Until date, which apt refuses as expired: the roots accept them from then on
 # (mmdebstrap keeps --aptopt in the root, for sbuild, autopkgtest and piuparts), and the run
 # says so, since such an archive gets no security fixes. A suite whose packages the archive
@@ -187,8 +186,8 @@ faire_racine() {
                 "$variante): $(grep -m 1 -E " : Depends: |^E: " "$journal" | sed 's/^ *//')"
             exit 4
         fi
-
         tail -n 30 "$journal"
+
         echo "mmdebstrap failed for $suite on $arch" >&2
         exit 1
     done
@@ -285,7 +284,6 @@ echo "lintian: $epw errors, warnings or pedantic tags (sbuild's summary: $(sed -
 grep -qx "I: Lintian run was successful." <<<"$lintian" && [ "$epw" -eq 0 ] ||
     echecs+=("lintian reports errors, warnings or pedantic tags (or did not run)")
 
-
 deb="$travail/construction/tavrune_${version}_$arch.deb"
 if [ -f "$deb" ]; then
     echo "built: $(dpkg-deb -f "$deb" Package Version Architecture Pre-Depends Depends Recommends |
@@ -369,7 +367,6 @@ if [ "$ci" -eq 0 ] && [ -f "$deb" ]; then
     # which mmdebstrap's unshare root has not, and domain_host, whose unshare -r a chroot may
     # not make and whose other way, sudo -h, Debian 12's sudo refuses. user_group, which needs
     # users given to it, reprotest leaves out itself, saying so.
-
 
     "${comme[@]}" mmdebstrap --mode=unshare --variant=buildd --architectures="$arch" \
         "${options_apt[@]}" --format=null \
