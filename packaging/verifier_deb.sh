@@ -268,14 +268,13 @@ fi
 # The relationships, from verifier_relations.sh in the build root.
 sed -n '/^Qt.s translations folder: /,/^I: Finished running .*verifier_relations/p' "$journal" |
     grep -v "^I: Finished" || true
-
 grep -qx "relationships, desktop entry and metainfo: as the program needs" "$journal" ||
     echecs+=("the package's relationships, desktop entry or metainfo are wrong")
 traductions="$(sed -n "s/^Qt's translations folder: //p" "$journal" | head -n 1)"
 
 # Lintian, which sbuild ran in the build root, the suite's own, on the .changes: the .dsc and
-# the .deb with it.
-# sbuild's summary gives the highest level of what lintian said (info where it said no more).
+# the .deb with it. sbuild's summary gives the highest level of what lintian said (info where
+# it said no more), hence lintian's own words here.
 lintian="$(sed -n '/^Running lintian/,/^+---/p' "$journal" | grep -E "^[EWPIXN]: " || true)"
 echo "lintian -I --pedantic --fail-on=error,warning,pedantic, in the build root:"
 echo "$lintian"
@@ -288,10 +287,9 @@ deb="$travail/construction/tavrune_${version}_$arch.deb"
 if [ -f "$deb" ]; then
     echo "built: $(dpkg-deb -f "$deb" Package Version Architecture Pre-Depends Depends Recommends |
         tr '\n' ' ')"
-fi
 
-if [ -f "$deb" ]; then
-    # The build daemons' way with a build profile: only the Build-Depends not marked <!nocheck>,
+    # The build daemons'
+ way with a build profile: only the Build-Depends not marked <!nocheck>,
     # of which none may be a package that build.sh's list gives to the tests alone.
     etape "sbuild with the nocheck profile, without the test packages"
     options_ajoutees=nocheck
