@@ -288,8 +288,7 @@ if [ -f "$deb" ]; then
     echo "built: $(dpkg-deb -f "$deb" Package Version Architecture Pre-Depends Depends Recommends |
         tr '\n' ' ')"
 
-    # The build daemons'
- way with a build profile: only the Build-Depends not marked <!nocheck>,
+    # The build daemons' way with a build profile: only the Build-Depends not marked <!nocheck>,
     # of which none may be a package that build.sh's list gives to the tests alone.
     etape "sbuild with the nocheck profile, without the test packages"
     options_ajoutees=nocheck
