@@ -187,7 +187,6 @@ faire_racine() {
             exit 4
         fi
         tail -n 30 "$journal"
-
         echo "mmdebstrap failed for $suite on $arch" >&2
         exit 1
     done
@@ -299,7 +298,6 @@ if [ -f "$deb" ]; then
     elif cmp -s "$deb" "$autre"; then
         echo "identical with and without the tests: $(basename "$deb") ($(stat -c %s "$deb")" \
             "bytes, sha256 $(sha256sum <"$deb" | cut -d' ' -f1))"
-
     else
         echecs+=("the nocheck build's $(basename "$deb") differs from the full build's")
     fi
@@ -314,7 +312,6 @@ if [ -f "$deb" ]; then
 fi
 
 if [ "$ci" -eq 0 ] && [ -f "$deb" ]; then
-
     etape "autopkgtest in an unshare testbed of the buildd root"
     set +e
     "${comme[@]}" autopkgtest --apt-upgrade --summary-file="$travail/autopkgtest.resume" \
@@ -343,7 +340,6 @@ if [ "$ci" -eq 0 ] && [ -f "$deb" ]; then
     "${sudo[@]}" piuparts --basetgz="$minbase" --keep-sources-list --distribution="$suite" \
         --arch="$arch" --scriptsdir="$scripts" --ignore=/var/cache/debconf/tmp.ci/ "$deb" \
         >"$travail/piuparts.log" 2>&1
-
     statut=$?
     set -e
     grep -E "as apt installs it|what apt installs|is missing once|not Liberation Sans 2|Recommends is" \
@@ -364,7 +360,6 @@ if [ "$ci" -eq 0 ] && [ -f "$deb" ]; then
     # which mmdebstrap's unshare root has not, and domain_host, whose unshare -r a chroot may
     # not make and whose other way, sudo -h, Debian 12's sudo refuses. user_group, which needs
     # users given to it, reprotest leaves out itself, saying so.
-
     "${comme[@]}" mmdebstrap --mode=unshare --variant=buildd --architectures="$arch" \
         "${options_apt[@]}" --format=null \
         --include=sudo,reprotest,faketime,disorderfs,locales-all,diffoscope-minimal \
