@@ -18,6 +18,28 @@
 # verifier_deb.sh gives the build DEB_BUILD_OPTIONS=tavrune-delais=N (emulation_delais, set
 # here), which debian/rules hands to the test suite's CMake files.
 
+# The command the build must be started under (emulation_lanceur, an array: empty, or a prefix
+# to put before sbuild). qemu-user hands a netlink reply's error number to the emulated program
+# as the host numbers it; MIPS, Alpha, PA-RISC and SPARC number their errors otherwise, so that
+# the kernel's refusal of the audit socket in a user namespace (ECONNREFUSED) reaches libaudit as
+# another error, and PAM fails: runuser says "failed to establish user credentials", and sbuild's
+# unshare mode, which runs every command in the root through runuser, cannot even create its user.
+# On those architectures the build runs under a seccomp filter by which socket(AF_NETLINK, ...,
+# NETLINK_AUDIT) fails with EPROTONOSUPPORT, which qemu translates and libaudit takes for a
+# kernel without audit. The filter is loaded by root without no_new_privs, so that setuid helpers
+# (newuidmap) still work for a build user started under it.
+emulation_lanceur=()
+emulation_sans_audit='
+import errno, os, socket, sys, seccomp
+filtre = seccomp.SyscallFilter(defaction=seccomp.ALLOW)
+filtre.set_attr(seccomp.Attr.CTL_NNP, 0)
+filtre.set_attr(seccomp.Attr.ACT_BADARCH, seccomp.ALLOW)
+filtre.add_rule(seccomp.ERRNO(errno.EPROTONOSUPPORT), "socket",
+                seccomp.Arg(0, seccomp.EQ, socket.AF_NETLINK), seccomp.Arg(2, seccomp.EQ, 9))
+filtre.load()
+os.execvp(sys.argv[1], sys.argv[1:])
+'
+
 # How many times longer each test may run under emulation than on its own machine: armel's
 # property tests, the slowest, took 141 to 170 s each under qemu 10 on a 15-core amd64.
 emulation_delais=10
@@ -234,6 +256,17 @@ preparer_emulation() {
         [ "$(emulation_majeure "$emulation_qemu")" -ge 8 ] 2>/dev/null ||
             emulation_impossible "the kernel still runs it with $emulation_exe, $emulation_qemu"
     fi
+    emulation_lanceur=()
+    case "$emulation_arch" in
+    mips* | alpha | hppa | sparc*)
+        if ! /usr/bin/python3 -c 'import seccomp' 2>/dev/null; then
+            DEBIAN_FRONTEND=noninteractive emulation_root apt-get -o DPkg::Lock::Timeout=600 \
+                install -y -qq --no-install-recommends python3-seccomp >/dev/null ||
+                emulation_impossible "python3-seccomp, which its builds need under qemu, could not be installed"
+        fi
+        emulation_lanceur=(/usr/bin/python3 -c "$emulation_sans_audit")
+        ;;
+    esac
     exec {verrou}>&-
-    echo "emulation: $emulation_arch programs ($emulation_machine) run by $emulation_exe, $emulation_qemu"
+    echo "emulation: $emulation_arch programs ($emulation_machine) run by $emulation_exe, $emulation_qemu${emulation_lanceur[*]:+; the build runs without the audit socket}"
 }
