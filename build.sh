@@ -15,6 +15,7 @@ Usage: ./build.sh COMMAND [ARGUMENTS]
   bench     build and run the benchmarks (arguments go to them)
   fuzz [SECONDS]  run each fuzzer for SECONDS (default 30)
   deb       build the Debian package and check it with lintian
+  source [SUITE]  make the source package alone, for SUITE (default this machine's)
   format    check that the C++ sources keep to .clang-format
 Each command builds in build-COMMAND. Missing system packages are installed first with
 apt-get: directly as root, through sudo otherwise. Under CI=true every warning is an error.
@@ -51,6 +52,8 @@ paquets_essais=(libgtest-dev desktop-file-utils appstream at-spi2-core dbus pyth
 paquets_banc=(libbenchmark-dev)
 # The package's own build dependencies come from debian/control.
 paquets_paquet=(git build-essential dpkg-dev debhelper lintian)
+# The source package alone, for another suite: its release's number comes from distro-info-data.
+paquets_source=(git dpkg-dev distro-info-data)
 paquets_fuzz=(g++ cmake make clang libclang-rt-dev)
 
 # Sets sudo to what runs apt-get: nothing as root, sudo otherwise; stops when neither can.
@@ -145,32 +148,51 @@ offre_compat_14() {
     } | grep -q 'debhelper-compat (= 14)'
 }
 
-# Builds the source and binary packages in build-deb with dpkg-buildpackage, from what git
-# holds (the committed tree, with the changes made to tracked files since): the upstream tarball
-# is that tree's git archive without debian/, which the Debian tarball holds, so that two clones
-# of one commit give the same bytes. Sets changes.
-construire_paquet() {
-    local version amont arbre arbre_paquet
+# Sets backport to "VERSION/CODENAME" of the stable release that the package is made for as a
+# backport, or empty for unstable. With a suite given, from distro-info-data: Debian 12 and 13,
+# whose debhelper offers no compat 14; without, this machine's release, where its debhelper
+# offers none.
+choisir_backport() {
+    backport=""
+    if [ -n "${1:-}" ]; then
+        local numero
+        numero="$(awk -F, -v s="$1" '$3 == s { print $1 }' /usr/share/distro-info/debian.csv)"
+        case "$numero" in 12 | 13) backport="$numero/$1" ;; esac
+    else
+        local publication
+        publication="$(. /etc/os-release && echo "${VERSION_ID:-}/${VERSION_CODENAME:-}")"
+        if [ "${publication%/*}" != "" ] && ! offre_compat_14; then
+            backport="$publication"
+        fi
+    fi
+}
+
+# Lays out the source package in the folder given from what git holds (the committed tree, with
+# the changes made to tracked files since): the upstream tarball is that tree's git archive
+# without debian/, which the Debian tarball holds, so that two clones of one commit give the
+# same bytes. With a suite given (see choisir_backport), the package is made for that suite.
+# Sets arbre_paquet to the unpacked source tree.
+preparer_source() {
+    local dossier="$1" suite="${2:-}" version amont arbre
     version="$(dpkg-parsechangelog -S Version)"
     amont="${version%-*}"
     arbre="$(git stash create)"
     [ -n "$arbre" ] || arbre=HEAD
-    rm -rf build-deb
-    mkdir build-deb
+    rm -rf "$dossier"
+    mkdir -p "$dossier"
     git archive --format=tar --prefix="tavrune-$amont/" "$arbre" -- . ':(exclude)debian' |
-        gzip -9n >"build-deb/tavrune_$amont.orig.tar.gz"
-    tar -xzf "build-deb/tavrune_$amont.orig.tar.gz" -C build-deb
-    git archive --format=tar --prefix="tavrune-$amont/" "$arbre" debian | tar -x -C build-deb
-    arbre_paquet="build-deb/tavrune-$amont"
+        gzip -9n >"$dossier/tavrune_$amont.orig.tar.gz"
+    tar -xzf "$dossier/tavrune_$amont.orig.tar.gz" -C "$dossier"
+    git archive --format=tar --prefix="tavrune-$amont/" "$arbre" debian | tar -x -C "$dossier"
+    arbre_paquet="$dossier/tavrune-$amont"
     # A stable release whose debhelper offers no compat 14 (Debian 12 and 13) gets the package
     # as a backport, as Debian's own backports are made: the version sorts below the unstable one
     # it comes from, and the backport's entry says so. Its debhelper is held to compat 13, and its
     # lintian still asks for the two fields that later releases take as given (Priority:
     # optional, Rules-Requires-Root: no). The entry is dated at the commit, or just after the
     # entry it follows, so that one commit always gives the same package.
-    local publication
-    publication="$(. /etc/os-release && echo "${VERSION_ID:-}/${VERSION_CODENAME:-}")"
-    if [ "${publication%/*}" != "" ] && ! offre_compat_14; then
+    choisir_backport "$suite"
+    if [ -n "$backport" ]; then
         sed -i -e 's/debhelper-compat (= 14)/debhelper-compat (= 13)/' \
             -e 's/^Section: .*/&\nPriority: optional/' \
             -e 's/^Homepage: .*/&\nRules-Requires-Root: no/' "$arbre_paquet/debian/control"
@@ -180,14 +202,20 @@ construire_paquet() {
             moment=$(($(dpkg-parsechangelog -l "$changelog" -S Timestamp) + 1))
         {
             printf 'tavrune (%s~bpo%s+1) %s-backports; urgency=medium\n\n' "$version" \
-                "${publication%/*}" "${publication#*/}"
-            printf '  * Rebuild for %s-backports.\n\n' "${publication#*/}"
+                "${backport%/*}" "${backport#*/}"
+            printf '  * Rebuild for %s-backports.\n\n' "${backport#*/}"
             printf ' -- %s  %s\n\n' "$(dpkg-parsechangelog -l "$changelog" -S Maintainer)" \
                 "$(LC_ALL=C date -u -R -d "@$moment")"
             cat "$changelog"
         } >"$changelog.bpo"
         mv "$changelog.bpo" "$changelog"
     fi
+}
+
+# Builds the source and binary packages in build-deb with dpkg-buildpackage, for this machine's
+# release. Sets changes.
+construire_paquet() {
+    preparer_source build-deb
     if ! (cd "$arbre_paquet" && dpkg-checkbuilddeps 2>/dev/null); then
         prendre_root "the build dependencies of debian/control"
         "${sudo[@]}" apt-get update -qq
@@ -266,6 +294,15 @@ deb)
         exit 1
     fi
     ls "$dossier"/*.deb "$dossier"/*.dsc "$changes"
+    ;;
+source)
+    # The source package alone, for the suite given (this machine's by default), as the build
+    # daemons take it: packaging/verifier_deb.sh builds it with sbuild.
+    installer "${paquets_source[@]}"
+    suite="${1:-}"
+    preparer_source "$dossier/${suite:-$(. /etc/os-release && echo "$VERSION_CODENAME")}" "$suite"
+    (cd "$arbre_paquet" && dpkg-source -b .)
+    ls "$(dirname "$arbre_paquet")"/*.dsc
     ;;
 -h | --help)
     usage

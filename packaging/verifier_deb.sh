@@ -1,48 +1,54 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Proves the Debian package from nothing, on one Debian suite and architecture, in roots of its
-# own that it removes at the end unless asked to keep them.
+# Proves the Debian package on one Debian suite and architecture with Debian's own tools, as its
+# build daemons and QA do: sbuild in unshare mode, as an ordinary user, on a buildd root that
+# mmdebstrap makes; lintian; autopkgtest in an unshare testbed; piuparts; reprotest. Then the
+# checks that are this project's own: the tests that ran, the package's relationships.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source=$(pwd)
 
 usage() {
     cat <<'AIDE'
-Usage: packaging/verifier_deb.sh [--suite SUITE] [--arch ARCH] [--racines DIR] [--garder]
-Proves the Debian package from nothing, on one Debian suite, from this clone's last commit:
-  1. builds the source and binary packages with ./build.sh deb (dpkg-buildpackage, then lintian)
-     in a fresh root of the suite (debootstrap, minbase, with the suite's updates), from a clone
-     of the repository; checks that the build passed the whole test suite (as many tests as the
-     suite counts), that the package's relationships are what the program needs at run time,
-     and that its desktop entry and metainfo pass the suite's validators;
-  2. builds them again in a second fresh root, from a second clone at another path, later, in
-     another time zone and umask, and compares the .deb files byte for byte (diffoscope shows
-     what differs);
-  3. runs lintian -I --pedantic on the .dsc, the .changes and the .deb: no error, no warning,
-     no pedantic tag;
-  4. runs autopkgtest on the package in a third fresh root;
-  5. installs the package with apt-get into a fourth fresh root, so that apt resolves its
-     dependencies from the archive alone, starts it there on a virtual display in a French
-     locale and waits for its window, then purges it and checks that none of its files is left.
+Usage: packaging/verifier_deb.sh [--suite SUITE] [--arch ARCH] [--ci] [--garder]
+Proves the Debian package, from this clone's last commit, on one Debian suite and architecture:
+  1. ./build.sh source SUITE makes the source package (.dsc) on this machine; mmdebstrap makes a
+     buildd root of the suite for the architecture, with its updates and security suites;
+  2. sbuild builds the .dsc there in unshare mode, as an ordinary user, as the suite's build
+     daemons do: unstable's take the first alternative of each Build-Depends entry, backports'
+     any; the architecture's own packages (arch:all too on amd64). The tests that passed must be
+     as many as ctest -N lists; the relationships, desktop entry and metainfo are checked in the
+     build root (packaging/verifier_relations.sh); lintian -I --pedantic on the .changes, .dsc
+     and .deb must report no error, warning or pedantic tag;
+  3. autopkgtest runs debian/tests in a testbed of the buildd root (autopkgtest-virt-unshare);
+  4. piuparts installs the package into a minbase root, with what apt resolves from its
+     Depends, checks there that the face and catalogue the program loads come with it
+     (packaging/piuparts/post_install_tavrune), and purges it;
+  5. sbuild builds it again with the nocheck profile, in a root with only the Build-Depends
+     not marked <!nocheck>: the .deb must be the same;
+  6. reprotest builds it twice with its default variations, in a root mmdebstrap makes: the
+     whole test suite must pass in both and the .deb files be the same.
   --suite SUITE  the suite; this machine's by default (VERSION_CODENAME in /etc/os-release)
-  --arch ARCH    the architecture of the roots: this machine's by default, or i386 on amd64,
-                 which runs natively (the core alone on others: packaging/verifier_coeur.sh)
-  --racines DIR  where the roots are made; /var/tmp/tavrune-racines by default
-  --garder       keep the roots, and say where; a later run reuses the pristine one
-Needs root (or sudo), debootstrap and the Debian archive; takes some minutes.
+  --arch ARCH    the architecture; this machine's by default. Another runs where
+                 packaging/emulation.sh can run its programs
+  --ci           steps 1 and 2 alone, for continuous integration
+  --garder       keep the working folder, and say where
+Installs what it needs on this machine (as root, or through sudo). Run as root, it builds as the
+account tavrune-construction, which it makes with subordinate ids. Exit status: 0 when every
+check passed, 1 when one failed, 2 on a wrong argument, 3 when this machine cannot run the
+architecture's programs, 4 when the archive cannot serve the suite for the architecture.
 AIDE
 }
 
 suite="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
 origine_suite="this machine's"
 arch="$(dpkg --print-architecture)"
-racines=/var/tmp/tavrune-racines
+ci=0
 garder=0
 while [ $# -gt 0 ]; do
     case "$1" in
     --suite) suite="$2"; origine_suite="given"; shift 2 ;;
     --arch) arch="$2"; shift 2 ;;
-    --racines) racines="$2"; shift 2 ;;
+    --ci) ci=1; shift ;;
     --garder) garder=1; shift ;;
     -h | --help) usage; exit 0 ;;
     *) usage >&2; exit 2 ;;
@@ -51,270 +57,295 @@ done
 [ -n "$suite" ] || { echo "no suite: give one with --suite" >&2; exit 2; }
 # On unstable, VERSION_CODENAME is the next release's name, that of testing: say which it took.
 echo "suite: $suite ($origine_suite), architecture: $arch"
-# i386 runs on an amd64 kernel as Debian's own i386 builders run it, under the 32-bit
-# personality, so that uname tells i686 inside too.
-personnalite=()
-case "$(dpkg --print-architecture)/$arch" in
-amd64/i386) personnalite=(setarch i686) ;;
-"$arch/$arch") ;;
-*)
-    echo "the package cannot be built for $arch on this machine; packaging/verifier_coeur.sh" \
-        "builds and tests the core there through qemu-user" >&2
-    exit 2
-    ;;
-esac
-
-source packaging/racines.sh
-# This machine's tools: debootstrap makes the roots, diffoscope shows how two builds differ.
-outils_machine debootstrap:debootstrap diffoscope:diffoscope-minimal
+source packaging/emulation.sh
+preparer_emulation "$arch"
 
 debut=$SECONDS
 etape() { echo "== $1 ($((SECONDS - debut)) s)"; }
+echecs=()
 
-# At the end, whatever happened: the mounts go, and the roots too unless they are to be kept.
-trap liberer_racines EXIT
+# Root, or sudo, installs this machine's tools and runs piuparts, which needs root.
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "this needs root, or sudo" >&2; exit 1; }
+    sudo=(sudo)
+fi
+outils=(sbuild mmdebstrap uidmap arch-test distro-info-data dpkg-dev git)
+[ "$ci" -eq 1 ] || outils+=(autopkgtest piuparts)
+manquants=()
+for outil in "${outils[@]}"; do
+    dpkg-query -W -f='${Status}' "$outil" 2>/dev/null | grep -q "ok installed" ||
+        manquants+=("$outil")
+done
+if [ ${#manquants[@]} -gt 0 ]; then
+    echo "installing on this machine: ${manquants[*]}"
+    # Another apt-get, a second run of this script among them, may hold the lock for a while.
+    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install \
+        -y -qq --no-install-recommends "${manquants[@]}" >/dev/null
+fi
+
+# The build daemons build as an ordinary user; so does this run. As root, it takes the account
+# tavrune-construction, made here with a range of subordinate ids, which unshare maps the build
+# root's users to; otherwise the user running it, who needs such a range.
+if [ "$(id -u)" -eq 0 ]; then
+    compte=tavrune-construction
+    getent passwd "$compte" >/dev/null ||
+        useradd --create-home --shell /bin/bash --comment "Tavrune package builds" "$compte"
+    for fichier in /etc/subuid /etc/subgid; do
+        grep -q "^$compte:" "$fichier" 2>/dev/null && continue
+        # The first ids past every range already given, 100000 at the least.
+        premier="$(awk -F: '{ fin = $2 + $3; if (fin > max) max = fin } END { print max + 0 }' \
+            "$fichier" 2>/dev/null || echo 0)"
+        [ "$premier" -ge 100000 ] || premier=100000
+        echo "$compte:$premier:65536" >>"$fichier"
+    done
+    comme=(runuser -u "$compte" --)
+else
+    compte="$(id -un)"
+    grep -q "^$compte:" /etc/subuid && grep -q "^$compte:" /etc/subgid || {
+        echo "$compte has no subordinate ids in /etc/subuid and /etc/subgid, which unshare" \
+            "needs: add a range (usermod --add-subuids, --add-subgids) or run as root" >&2
+        exit 1
+    }
+    comme=()
+fi
+
+nom="$suite-$arch"
+[ "$ci" -eq 1 ] && nom+="-ci"
+travail="/var/tmp/tavrune-preuves/$nom"
+"${sudo[@]}" rm -rf "$travail"
+"${sudo[@]}" mkdir -p "$travail"
+"${sudo[@]}" chown "$compte:" "$travail"
+liberer() {
+    if [ "$garder" -eq 1 ]; then
+        echo "working folder kept: $travail"
+    else
+        "${sudo[@]}" rm -rf "$travail"
+    fi
+}
+trap liberer EXIT
 trap 'exit 1' INT TERM HUP
 
-# One pristine root per suite and architecture, made once, with the suite's updates and security
-# fixes, as an up-to-date machine of that suite has them; each use works on a fresh copy of it.
-nom_racine="$suite-$arch"
-vierge="$racines/$nom_racine-vierge"
-faites+=("$vierge")
-if [ -x "$vierge/usr/bin/apt-get" ]; then
-    echo "reusing the pristine root kept in $vierge"
-else
-    etape "debootstrap $suite for $arch"
-    "${sudo[@]}" mkdir -p "$racines"
-    "${sudo[@]}" rm -rf --one-file-system "$vierge"
-    miroir=http://deb.debian.org/debian
-    "${sudo[@]}" "${personnalite[@]}" debootstrap --variant=minbase --arch="$arch" "$suite" \
-        "$vierge" "$miroir" >/dev/null
-    # Unstable has no updates or security suites of its own.
-    sources="deb $miroir $suite main"
-    if [ "$suite" != sid ] && [ "$suite" != unstable ]; then
-        sources+=$'\n'"deb $miroir $suite-updates main"
-        sources+=$'\n'"deb http://deb.debian.org/debian-security $suite-security main"
-    fi
-    printf '%s\n' "$sources" | "${sudo[@]}" tee "$vierge/etc/apt/sources.list" >/dev/null
-    "${sudo[@]}" cp /etc/resolv.conf "$vierge/etc/resolv.conf"
-    listes_racine "$vierge"
-    # No terminal is mounted in the pristine root: dpkg runs without one.
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" chroot "$vierge" apt-get -o Dpkg::Use-Pty=0 \
-        upgrade -y -qq >/dev/null
-    "${sudo[@]}" chroot "$vierge" apt-get clean
-fi
-# Sets racine to a fresh copy of the pristine root, with /proc, /dev/pts and /dev/shm mounted.
-copie_fraiche() {
-    racine="$racines/$nom_racine-$1"
-    # A run that was killed may have left its mounts; rm must never reach into them.
-    "${sudo[@]}" umount -l "$racine/dev/shm" "$racine/dev/pts" "$racine/proc" 2>/dev/null || true
-    "${sudo[@]}" rm -rf --one-file-system "$racine"
-    faites+=("$racine")
-    "${sudo[@]}" cp -a "$vierge" "$racine"
-    "${sudo[@]}" cp /etc/resolv.conf "$racine/etc/resolv.conf"
-    "${sudo[@]}" mount -t proc proc "$racine/proc"
-    "${sudo[@]}" mount -t devpts -o newinstance,ptmxmode=0666 devpts "$racine/dev/pts"
-    "${sudo[@]}" mkdir -p "$racine/dev/shm"
-    "${sudo[@]}" mount -t tmpfs -o mode=1777 tmpfs "$racine/dev/shm"
-    montees+=("$racine/dev/shm" "$racine/dev/pts" "$racine/proc")
-}
-dans() {
-    "${sudo[@]}" "${personnalite[@]}" chroot "$racine" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
-        HOME=/root "$@"
-}
-
-# Both builds are of the commit that was last when the run began, whatever is committed meanwhile.
-commit="$(git -C "$source" rev-parse HEAD)"
+etape "the source package for $suite"
+commit="$(git rev-parse HEAD)"
 echo "commit $commit"
-echecs=()
-journaux="$racines/$nom_racine-journaux"
-"${sudo[@]}" rm -rf "$journaux"
-"${sudo[@]}" mkdir -p "$journaux"
-faites+=("$journaux")
+# The committed tree alone: a clone of the last commit, whatever the working tree holds.
+clone="$travail/clone"
+git -c advice.detachedHead=false clone -q --no-local . "$clone"
+git -C "$clone" checkout -q --detach "$commit"
+"$clone/build.sh" source "$suite" >"$travail/source.log" 2>&1 ||
+    { cat "$travail/source.log"; echo "./build.sh source $suite failed" >&2; exit 1; }
+sources_paquet="$clone/build-source/$suite"
+dsc="$(ls "$sources_paquet"/tavrune_*.dsc)"
+version="$(sed -n 's/^Version: //p' "$dsc")"
+distribution="$(dpkg-parsechangelog -l "$sources_paquet"/tavrune-*/debian/changelog -S Distribution)"
+echo "source package: $(basename "$dsc") for $distribution"
 
-# Builds the package in a fresh root from a clone at the path given, with the environment given;
-# the build's output goes to a log, of which the end is shown on a failure.
-construire() {
-    local nom="$1" chemin="$2"
+# The suite's archive, with its updates and security suites where it has them.
+miroir=http://deb.debian.org/debian
+sources=("deb $miroir $suite main")
+case "$suite" in
+sid | unstable | experimental) ;;
+*) sources+=("deb $miroir $suite-updates main" "deb http://deb.debian.org/debian-security $suite-security main") ;;
+esac
+# Makes a root of the variant given with mmdebstrap, in unshare mode, into the file given (or
+# runs the hooks given on it, with /dev/null). A frozen copy of the archive keeps Release files
+# past their Valid-Until date, which apt refuses as expired: the roots accept them from then on
+# (mmdebstrap keeps --aptopt in the root, for sbuild, autopkgtest and piuparts), and the run
+# says so, since such an archive gets no security fixes. A suite whose packages the archive
+# lacks for the architecture ends the run, naming them.
+options_apt=()
+faire_racine() {
+    local variante="$1" fichier="$2" journal="$travail/mmdebstrap-$1.log"
     shift 2
-    copie_fraiche "$nom"
-    "${sudo[@]}" mkdir -p "$(dirname "$racine$chemin")"
-    # A clone with objects of its own: the root cannot reach those this clone borrows elsewhere.
-    "${sudo[@]}" git -c advice.detachedHead=false clone -q --no-local "$source" "$racine$chemin"
-    "${sudo[@]}" git -C "$racine$chemin" checkout -q --detach "$commit"
-    if ! dans "$@" sh -c "cd '$chemin' && ./build.sh deb" >"$journaux/$nom.log" 2>&1; then
-        tail -n 40 "$journaux/$nom.log"
-        echo "./build.sh deb failed in the fresh $suite root $nom" >&2
+    until "${comme[@]}" mmdebstrap --mode=unshare --variant="$variante" --architectures="$arch" \
+        "${options_apt[@]}" "$@" "$suite" "$fichier" "${sources[@]}" >"$journal" 2>&1; do
+        if [ ${#options_apt[@]} -eq 0 ] && grep -qiE "is expired|no longer valid" "$journal"; then
+            echo "the archive's Release files are past their Valid-Until date (a frozen copy of" \
+                "the archive): the roots accept them (Acquire::Check-Valid-Until=false)"
+            options_apt=(--aptopt='Acquire::Check-Valid-Until "false"')
+            continue
+        fi
+        if grep -qE "^E: (Unable to locate package|Unable to correct problems|.*Depends:)|^ .* : Depends: " "$journal"; then
+            echo "FAILED on $suite for $arch: the archive cannot serve it (mmdebstrap," \
+                "$variante): $(grep -m 1 -E "Depends:|^E: " "$journal" | sed 's/^ *//')"
+            exit 4
+        fi
+        tail -n 30 "$journal"
+        echo "mmdebstrap failed for $suite on $arch" >&2
         exit 1
-    fi
-    grep -E "tests passed|^dpkg-deb: building" "$journaux/$nom.log"
-    # A build that skipped its tests, or some of them, still ends well: the count of tests that
-    # passed must be the count that the suite itself lists in the build tree.
-    local passes total
-    bilan_ctest "$journaux/$nom.log"
-    total="$(dans sh -c "ctest -N --test-dir $chemin/build-deb/tavrune-*/obj-*" |
-        sed -n 's/^Total Tests: //p')"
-    if [ "$essais_lances" -eq 0 ]; then
-        echecs+=("the build in $nom ran no test")
-    else
-        passes=$((essais_lances - essais_echoues))
-        echo "test suite in $nom: $passes of the ${total:-?} tests it lists passed"
-        [ -n "$total" ] && [ "$total" -gt 0 ] && [ "$passes" -eq "$total" ] ||
-            echecs+=("the build in $nom passed $passes tests, of the ${total:-?} the suite lists")
-    fi
-}
-
-# What the package must carry, checked in the build root, which has the build's and the tests'
-# packages: each library the program links, and the files it loads at run time (Liberation Sans,
-# Qt's French catalogue), come from a package of Depends, and every entry of Depends is one of
-# those; xdg-open, which hands the author's address to the mail program, is Recommends; on i386
-# sse2-support is Pre-Depends; the desktop entry and the metainfo pass the suite's validators,
-# desktop-file-validate and appstreamcli, which fail on errors and warnings.
-verifier_paquet() {
-    dans bash -eu -c "$verification_paquet" sh "$1" "$2" ||
-        echecs+=("the package's relationships, desktop entry or metainfo are wrong")
-}
-verification_paquet="$(cat <<'FIN'
-deb="$1"
-source_dir="$2"
-arch="$(dpkg --print-architecture)"
-echec=0
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xdg-utils \
-    binutils >/dev/null
-rm -rf /tmp/contenu
-dpkg-deb -x "$deb" /tmp/contenu
-# One entry of the field given a line, its alternatives separated by blanks, without versions
-# or qualifiers.
-entrees() {
-    dpkg-deb -f "$deb" "$1" | tr ',' '\n' | sed 's/([^)]*)//g; s/:any//g; s/|/ /g' |
-        awk 'NF { $1 = $1; print }'
-}
-# The packages that hold the files that match the pattern given.
-paquets_de() {
-    dpkg-query -S "$1" 2>/dev/null | sed 's/: .*//; s/, /\n/g' | sed 's/:.*//' | sort -u
-}
-bibliotheques="$(objdump -p /tmp/contenu/usr/bin/tavrune | awk '$1 == "NEEDED" { print $2 }')"
-# The architecture's own libraries, in its multiarch folder: a library of the same name for
-# another architecture (libc6-i386's /lib32/libc.so.6 on amd64) is none of the program's.
-triplet="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
-besoins="$(
-    for bibliotheque in $bibliotheques; do
-        paquet="$(paquets_de "*/$triplet/$bibliotheque")"
-        # A library that no package holds stands as itself, which no Depends names.
-        echo "${paquet:-$bibliotheque (from no package)}"
     done
-    # The files it loads at run time that no library check finds, as the build's own test of
-    # them names them; one that is missing stands as such, which no Depends names either.
-    "$source_dir/tests/verifier_fichiers_execution.sh" --paquets qtpaths6 ||
-        echo "a file loaded at run time (missing)"
-)"
-besoins="$(sort -u <<<"$besoins")"
-depends="$(entrees Depends)"
-echo "needed at run time: $(tr '\n' ' ' <<<"$besoins")"
-while read -r besoin; do
-    tr ' ' '\n' <<<"$depends" | grep -qx -- "$besoin" || { echo "Depends lacks $besoin"; echec=1; }
-done <<<"$besoins"
-while read -r entree; do
-    trouve=0
-    for paquet in $entree; do
-        grep -qx -- "$paquet" <<<"$besoins" && trouve=1
-    done
-    [ "$trouve" -eq 1 ] ||
-        { echo "Depends names $entree, which the program does not need"; echec=1; }
-done <<<"$depends"
-attendu="$(paquets_de /usr/bin/xdg-open)"
-[ "$(entrees Recommends)" = "$attendu" ] || {
-    echo "Recommends is '$(entrees Recommends)', not $attendu, the package of xdg-open"
-    echec=1
 }
-attendu=""
-[ "$arch" = i386 ] && attendu=sse2-support
-[ "$(entrees Pre-Depends)" = "$attendu" ] ||
-    { echo "Pre-Depends is '$(entrees Pre-Depends)', not '$attendu', on $arch"; echec=1; }
-desktop-file-validate /tmp/contenu/usr/share/applications/*.desktop || echec=1
-appstreamcli validate --no-net --explain /tmp/contenu/usr/share/metainfo/*.metainfo.xml || echec=1
-[ "$echec" -eq 0 ] && echo "relationships, desktop entry and metainfo: as the program needs"
-exit "$echec"
-FIN
-)"
+etape "the buildd root (mmdebstrap --variant=buildd)"
+buildd="$travail/buildd-$nom.tar"
+faire_racine buildd "$buildd"
+echo "made: $(basename "$buildd"), $(($(stat -c %s "$buildd") / 1048576)) MiB"
 
-etape "build the packages in a fresh $suite"
-construire construction /build/tavrune
-premier="$racine"
-sortie_premier="$racine/build/tavrune/build-deb"
-paquet="$(ls "$sortie_premier"/tavrune_*.deb)"
-changes="$(ls "$sortie_premier"/tavrune_*.changes)"
-dsc="$(ls "$sortie_premier"/tavrune_*.dsc)"
-echo "built: $(dpkg-deb -f "$paquet" Package Version Architecture Pre-Depends Depends Recommends |
-    tr '\n' ' ')"
-etape "what the package carries"
-verifier_paquet "${paquet#"$racine"}" /build/tavrune
+# As the build daemons: unstable's take the first alternative of each Build-Depends entry alone;
+# backports' (Debian 12 and 13 here) and experimental's take any. An amd64 build daemon builds
+# the arch:all packages too; the others build their architecture's own.
+case "$distribution" in
+unstable | sid) alternatives=--no-resolve-alternatives ;;
+*) alternatives=--resolve-alternatives ;;
+esac
+tous=--no-arch-all
+[ "$arch" = amd64 ] && tous=--arch-all
+# The DEB_BUILD_OPTIONS of every build. Where a foreign architecture's emulation needs longer
+# for the tests, this is the one place to say so.
+options_construction="parallel=$(nproc)"
 
-etape "build them again in another fresh $suite, from another clone, at another path"
-construire reconstruction /var/tmp/ailleurs/une/autre/copie TZ=JST-9 sh -c 'umask 002 && exec "$@"' sh
-sortie_second="$racine/var/tmp/ailleurs/une/autre/copie/build-deb"
-for fichier in "$sortie_premier"/*.deb; do
-    autre="$sortie_second/$(basename "$fichier")"
-    if cmp -s "$fichier" "$autre"; then
-        echo "identical: $(basename "$fichier") ($(stat -c %s "$fichier") bytes, sha256 $(sha256sum <"$fichier" | cut -c1-16)…)"
-    else
-        echo "DIFFERENT: $(basename "$fichier")"
-        diffoscope --text - "$fichier" "$autre" | head -n 80 || true
-        echecs+=("the two builds of $(basename "$fichier") differ")
-    fi
-done
-
-etape "lintian on the .dsc, the .changes and the .deb"
-racine="$premier"
-for fichier in "$dsc" "$changes" "$paquet"; do
-    echo "-- lintian -I --pedantic $(basename "$fichier")"
+# Builds the .dsc with sbuild into the folder given, with the options given after it; sets
+# journal to the build's log. The build's user is shown in the log twice: the build's own
+# environment (USER) and, before the build, id of that user in the build root.
+construire() {
+    local dossier="$travail/$1"
+    shift
+    "${comme[@]}" mkdir -p "$dossier"
     set +e
-    dit="$(dans lintian -I --pedantic --fail-on error,warning,pedantic "${fichier#"$racine"}" 2>&1)"
+    (cd "$dossier" && "${comme[@]}" env DEB_BUILD_OPTIONS="$options_construction${options_ajoutees:+ $options_ajoutees}" \
+        sbuild --chroot-mode=unshare --chroot="$buildd" --dist="$distribution" --arch="$arch" \
+        "$tous" "$alternatives" --no-run-piuparts --no-run-autopkgtest \
+        --starting-build-commands="runuser -u $compte -- id; uname -m" \
+        "$@" "$dsc" >/dev/null 2>&1)
+    set -e
+    journal="$dossier/tavrune_${version}_$arch.build"
+    [ -f "$journal" ] || { echo "sbuild wrote no log in $dossier" >&2; exit 1; }
+}
+
+etape "sbuild in unshare mode ($alternatives, $tous)"
+options_ajoutees=""
+construire construction --run-lintian \
+    --lintian-opts="-I --pedantic --fail-on=error,warning,pedantic" \
+    --finished-build-commands='ctest -N --test-dir %SBUILD_PKGBUILD_DIR/obj-* | grep "^Total Tests:"' \
+    --finished-build-commands="%SBUILD_PKGBUILD_DIR/packaging/verifier_relations.sh %SBUILD_BUILD_DIR/tavrune_${version}_$arch.deb %SBUILD_PKGBUILD_DIR || true"
+statut="$(sed -n 's/^Status: //p' "$journal")"
+echo "sbuild: $statut ($(sed -n 's/^Build-Time: //p' "$journal") s to build), log $(basename "$journal")"
+[ "$statut" = successful ] || {
+    grep -B 30 -m 1 -E "^E: |^Build finished at" "$journal" | tail -n 30 || true
+    echecs+=("sbuild's build failed (Status: $statut)")
+}
+utilisateur="$(sed -n 's/^USER=//p' "$journal" | head -n 1)"
+identite="$(grep -m 1 "^uid=" "$journal" || true)"
+echo "sbuild built $(basename "$dsc") as $utilisateur, not root: the build's environment has" \
+    "USER=$utilisateur, and in the build root $identite; machine $(sed -n '/^uid=/{n;p;q}' "$journal")"
+[ -n "$utilisateur" ] && [ "$utilisateur" != root ] && [[ "$identite" != uid=0\(* ]] ||
+    echecs+=("the build did not run as an ordinary user")
+echo "Liberation's Build-Depends entry took: $(grep -m 1 -oE "^Setting up fonts-liberation2? \([^)]*\)" \
+    "$journal" | sed 's/^Setting up //')"
+
+# A build that skipped its tests, or some of them, still ends well: the count of tests that
+# passed must be the count that the suite itself lists in the build tree.
+essais_passes() {
+    { grep -E "tests passed, [0-9]+ tests failed out of [0-9]+$" "$1" || true; } |
+        sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+)$/\2 \1/' | awk '{ print $1 - $2 }'
+}
+passes="$(essais_passes "$journal" | tail -n 1)"
+total="$(sed -n 's/^Total Tests: //p' "$journal" | tail -n 1)"
+if [ -z "$passes" ]; then
+    echecs+=("the build ran no test")
+else
+    echo "test suite: $passes of the ${total:-?} tests it lists passed"
+    [ -n "$total" ] && [ "$total" -gt 0 ] && [ "$passes" -eq "$total" ] ||
+        echecs+=("the build passed $passes tests, of the ${total:-?} the suite lists")
+fi
+
+# The relationships, from verifier_relations.sh in the build root.
+sed -n '/^Qt.s translations folder: /,/^I: Finished running .*verifier_relations/p' "$journal" |
+    grep -v "^I: Finished"
+grep -qx "relationships, desktop entry and metainfo: as the program needs" "$journal" ||
+    echecs+=("the package's relationships, desktop entry or metainfo are wrong")
+traductions="$(sed -n "s/^Qt's translations folder: //p" "$journal" | head -n 1)"
+
+# Lintian, which sbuild ran in the build root, the suite's own, on the .changes: the .dsc and
+# the .deb with it.
+echo "lintian -I --pedantic --fail-on=error,warning,pedantic (sbuild: $(sed -n 's/^Lintian: //p' "$journal")):"
+sed -n '/^Running lintian/,/^+---/p' "$journal" | grep -E "^[EWPIXN]: " || true
+lintian_epw="$(sed -n '/^Running lintian/,/^+---/p' "$journal" | grep -cE "^[EWP]: " || true)"
+[ "$(sed -n 's/^Lintian: //p' "$journal")" = pass ] && [ "$lintian_epw" -eq 0 ] ||
+    echecs+=("lintian reports errors, warnings or pedantic tags (or did not run)")
+
+deb="$travail/construction/tavrune_${version}_$arch.deb"
+if [ -f "$deb" ]; then
+    echo "built: $(dpkg-deb -f "$deb" Package Version Architecture Pre-Depends Depends Recommends |
+        tr '\n' ' ')"
+fi
+
+if [ "$ci" -eq 0 ] && [ -f "$deb" ]; then
+    changes="$travail/construction/tavrune_${version}_$arch.changes"
+
+    etape "autopkgtest in an unshare testbed of the buildd root"
+    set +e
+    "${comme[@]}" autopkgtest --apt-upgrade --summary-file="$travail/autopkgtest.resume" \
+        "$deb" "$dsc" -- unshare --tarball "$buildd" --arch "$arch" \
+        >"$travail/autopkgtest.log" 2>&1
     statut=$?
     set -e
-    grep -v "running with root privileges" <<<"$dit" || true
-    [ "$statut" -eq 0 ] ||
-        echecs+=("lintian reports errors, warnings or pedantic tags on $(basename "$fichier")")
-done
+    echo "autopkgtest ended with status $statut:"
+    cat "$travail/autopkgtest.resume" 2>/dev/null || true
+    [ "$statut" -eq 0 ] || {
+        tail -n 30 "$travail/autopkgtest.log"
+        echecs+=("autopkgtest failed (status $statut)")
+    }
 
-etape "autopkgtest in a fresh $suite"
-copie_fraiche essais
-"${sudo[@]}" mkdir -p "$racine/paquet"
-"${sudo[@]}" cp "$paquet" "$dsc" "$sortie_premier"/tavrune_*.orig.tar.* "$sortie_premier"/tavrune_*.debian.tar.* \
-    "$racine/paquet/"
-dans sh -c 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
-    --no-install-recommends autopkgtest dpkg-dev >/dev/null'
-set +e
-dans autopkgtest --summary-file=/paquet/resume "/paquet/$(basename "$paquet")" "/paquet/$(basename "$dsc")" \
-    -- null >"$journaux/autopkgtest.log" 2>&1
-statut=$?
-set -e
-echo "autopkgtest ended with status $statut; summary:"
-cat "$racine/paquet/resume"
-if [ "$statut" -ne 0 ]; then
-    tail -n 40 "$journaux/autopkgtest.log"
-    echecs+=("autopkgtest failed (status $statut)")
+    etape "piuparts: install into a minbase root, check what apt brought, purge"
+    minbase="$travail/minbase-$nom.tar.gz"
+    faire_racine minbase "$minbase"
+    scripts="$travail/piuparts"
+    mkdir -p "$scripts"
+    cp packaging/piuparts/post_install_tavrune "$scripts/"
+    echo "$traductions" >"$scripts/traductions"
+    set +e
+    "${sudo[@]}" piuparts --basetgz="$minbase" --keep-sources-list --distribution="$suite" \
+        --arch="$arch" --scriptsdir="$scripts" "$deb" >"$travail/piuparts.log" 2>&1
+    statut=$?
+    set -e
+    grep -E "as apt installs it|what apt installs|is missing once|not Liberation Sans 2|Recommends is" \
+        "$travail/piuparts.log" | sed 's/^ *//' || true
+    if [ "$statut" -eq 0 ]; then
+        grep -m 1 "PASS: All tests." "$travail/piuparts.log" | sed 's/^.*PASS/piuparts: PASS/'
+    else
+        grep -E "ERROR|FAIL" "$travail/piuparts.log" | tail -n 15
+        echecs+=("piuparts failed (status $statut): installing, checking or purging")
+    fi
+
+    etape "sbuild with the nocheck profile, without the test packages"
+    options_ajoutees=nocheck
+    construire sans-essais --profiles=nocheck --no-run-lintian
+    autre="$travail/sans-essais/$(basename "$deb")"
+    if [ "$(sed -n 's/^Status: //p' "$journal")" != successful ] || [ ! -f "$autre" ]; then
+        echecs+=("the nocheck build failed")
+    elif cmp -s "$deb" "$autre"; then
+        echo "identical with and without the tests: $(basename "$deb") ($(stat -c %s "$deb") bytes)"
+    else
+        echecs+=("the nocheck build's $(basename "$deb") differs from the full build's")
+    fi
+    ! grep -qE "^Setting up (libgtest-dev|orca|xvfb) " "$journal" ||
+        echecs+=("the nocheck build installed test packages")
+
+    etape "reprotest: two builds with its default variations"
+    reprotest_journal="$travail/reprotest.log"
+    nom_dsc="$(basename "$dsc")"
+    # The root's tools: reprotest and what its default variations use; then the build's own
+    # dependencies, as the .dsc states them. reprotest's own testbed is that root (null).
+    "${comme[@]}" mmdebstrap --mode=unshare --variant=buildd --architectures="$arch" \
+        "${options_apt[@]}" --format=null \
+        --include=sudo,reprotest,faketime,disorderfs,locales-all,diffoscope-minimal \
+        --customize-hook='mkdir "$1/build"' \
+        --customize-hook="copy-in $sources_paquet/$nom_dsc $(ls "$sources_paquet"/tavrune_*.tar.* | tr '\n' ' ') /build" \
+        --customize-hook="chroot \"\$1\" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends /build/$nom_dsc >/dev/null" \
+        --customize-hook="chroot \"\$1\" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root USER=root LOGNAME=root LANG=C.UTF-8 sh -c 'cd /build && reprotest --min-cpus=$(nproc) $nom_dsc -- null; echo reprotest exit status: \$?'" \
+        "$suite" /dev/null "${sources[@]}" >"$reprotest_journal" 2>&1 || true
+    statut="$(sed -n 's/^reprotest exit status: //p' "$reprotest_journal")"
+    echo "reprotest ended with status ${statut:-? (see $reprotest_journal)}"
+    grep -E "^(Reproduction successful|Reproduction failed)|^=======|^ *[0-9a-f]{64}  " \
+        "$reprotest_journal" | head -n 10 || true
+    mapfile -t comptes < <(essais_passes "$reprotest_journal")
+    echo "tests passed in reprotest's builds: ${comptes[*]:-none} (of ${total:-?})"
+    [ "${statut:-1}" -eq 0 ] || echecs+=("reprotest failed (status ${statut:-unknown})")
+    [ ${#comptes[@]} -eq 2 ] && [ "${comptes[0]}" = "$total" ] && [ "${comptes[1]}" = "$total" ] ||
+        echecs+=("reprotest's two builds did not both pass the whole test suite")
 fi
-
-etape "install it into another fresh $suite, start it, purge it"
-copie_fraiche installation
-"${sudo[@]}" cp "$paquet" "$premier/build/tavrune/debian/tests/fenetre" "$racine/tmp/"
-dans sh -eu -c '
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends xvfb x11-utils locales-all "/tmp/$1" >/dev/null
-echo "installed: $(dpkg-query -W -f="\${Version}" tavrune); Depends: $(dpkg-query -W -f="\${Depends}" tavrune)"
-tavrune --version
-dpkg -L tavrune > /tmp/fichiers
-/tmp/fenetre 2>/dev/null
-apt-get purge -y -qq tavrune >/dev/null
-reste=0
-while read -r fichier; do
-    if [ -f "$fichier" ] || [ -L "$fichier" ]; then echo "left behind: $fichier"; reste=1; fi
-done < /tmp/fichiers
-[ "$reste" -eq 0 ] && echo "purged: none of its files is left"
-exit "$reste"
-' sh "$(basename "$paquet")" || echecs+=("installing, starting or purging failed")
 
 if [ ${#echecs[@]} -gt 0 ]; then
     echo "FAILED on $suite for $arch:"

@@ -8,7 +8,7 @@
 #   verifier_fichiers_execution.sh SOURCE_DIR QTPATHS
 # QTPATHS is the qtpaths of the Qt the program links, which names that Qt's folders. With
 # --paquets in place of SOURCE_DIR, it only prints the package of each of those files, one a
-# line, for packaging/verifier_deb.sh to hold a built package against, and fails where one is
+# line, for packaging/verifier_relations.sh to hold a built package against, and fails where one is
 # missing.
 set -euo pipefail
 source_dir="$1"
