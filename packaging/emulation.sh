@@ -14,9 +14,10 @@
 # and that binary's version. It prints one line saying so, and sets emulation_qemu to that
 # version. Where none of this can be done, it prints one line why and exits with status 3.
 #
-# Under emulation every test's time limit must be lengthened, never the tests shortened:
-# verifier_deb.sh gives the build DEB_BUILD_OPTIONS=tavrune-delais=N (emulation_delais, set
-# here), which debian/rules hands to the test suite's CMake files.
+# Under emulation every test's time limit must be lengthened, never the tests shortened: the
+# build is to be given DEB_BUILD_OPTIONS=tavrune-delais=N, which debian/rules hands to the test
+# suite's CMake files. preparer_emulation sets emulation_options_construction to what to add to
+# DEB_BUILD_OPTIONS: that under emulation, nothing natively.
 
 # The command the build must be started under (emulation_lanceur, an array: empty, or a prefix
 # to put before sbuild). qemu-user hands a netlink reply's error number to the emulated program
@@ -36,13 +37,19 @@ filtre.set_attr(seccomp.Attr.CTL_NNP, 0)
 filtre.set_attr(seccomp.Attr.ACT_BADARCH, seccomp.ALLOW)
 filtre.add_rule(seccomp.ERRNO(errno.EPROTONOSUPPORT), "socket",
                 seccomp.Arg(0, seccomp.EQ, socket.AF_NETLINK), seccomp.Arg(2, seccomp.EQ, 9))
-filtre.load()
+try:
+    filtre.load()
+except (OSError, RuntimeError):
+    # Without root, the kernel takes a filter only with no_new_privs.
+    filtre.set_attr(seccomp.Attr.CTL_NNP, 1)
+    filtre.load()
 os.execvp(sys.argv[1], sys.argv[1:])
 '
 
 # How many times longer each test may run under emulation than on its own machine: armel's
 # property tests, the slowest, took 141 to 170 s each under qemu 10 on a 15-core amd64.
 emulation_delais=10
+emulation_options_construction=""
 emulation_qemu=""
 emulation_racine_binfmt=/proc/sys/fs/binfmt_misc
 emulation_cache=/var/cache/tavrune-emulation
@@ -218,6 +225,8 @@ EPINGLAGE
 
 preparer_emulation() {
     emulation_arch="$1"
+    emulation_options_construction=""
+    emulation_lanceur=()
     local machine nom busybox verrou
     machine="$(dpkg --print-architecture)"
     if [ "$emulation_arch" = "$machine" ] ||
@@ -256,7 +265,7 @@ preparer_emulation() {
         [ "$(emulation_majeure "$emulation_qemu")" -ge 8 ] 2>/dev/null ||
             emulation_impossible "the kernel still runs it with $emulation_exe, $emulation_qemu"
     fi
-    emulation_lanceur=()
+    emulation_options_construction="tavrune-delais=$emulation_delais"
     case "$emulation_arch" in
     mips* | alpha | hppa | sparc*)
         if ! /usr/bin/python3 -c 'import seccomp' 2>/dev/null; then
