@@ -46,8 +46,10 @@ except (OSError, RuntimeError):
 os.execvp(sys.argv[1], sys.argv[1:])
 '
 
-# How many times longer each test may run under emulation than on its own machine: armel's
-# property tests, the slowest, took 141 to 170 s each under qemu 10 on a 15-core amd64.
+# How many times longer each test may run under emulation than the limit set for a machine of
+# its own architecture. Under qemu 10 on a 15-core amd64, four builds at once, the slowest were
+# armel's property tests, 206 to 230 s each (2 to 6 s natively), within CTest's 1500 s; orca took
+# 30 to 54 s of its 240 s. Ten times keeps a wide margin on a smaller or busier machine.
 emulation_delais=10
 emulation_options_construction=""
 emulation_qemu=""
