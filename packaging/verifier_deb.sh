@@ -30,7 +30,8 @@ Proves the Debian package, from this clone's last commit, on one Debian suite an
   --suite SUITE  the suite; this machine's by default (VERSION_CODENAME in /etc/os-release)
   --arch ARCH    the architecture; this machine's by default. Another runs where
                  packaging/emulation.sh can run its programs
-  --ci           steps 1 and 2 alone, for continuous integration
+  --ci           steps 1, 2 and 5 alone, for continuous integration
+
   --garder       keep the working folder, and say where
 Installs what it needs on this machine (as root, or through sudo). Run as root, it builds as the
 account tavrune-construction, which it makes with subordinate ids. Exit status: 0 when every
@@ -113,10 +114,12 @@ fi
 
 nom="$suite-$arch"
 [ "$ci" -eq 1 ] && nom+="-ci"
-travail="/var/tmp/tavrune-preuves/$nom"
-"${sudo[@]}" rm -rf "$travail"
-"${sudo[@]}" mkdir -p "$travail"
+# A folder of its own, so that runs of one suite and architecture can go on at once.
+"${sudo[@]}" mkdir -p /var/tmp/tavrune-preuves
+travail="$("${sudo[@]}" mktemp -d "/var/tmp/tavrune-preuves/$nom.XXXXXX")"
+"${sudo[@]}" chmod 755 "$travail"
 "${sudo[@]}" chown "$compte:" "$travail"
+
 liberer() {
     if [ "$garder" -eq 1 ]; then
         echo "working folder kept: $travail"
@@ -253,18 +256,23 @@ fi
 
 # The relationships, from verifier_relations.sh in the build root.
 sed -n '/^Qt.s translations folder: /,/^I: Finished running .*verifier_relations/p' "$journal" |
-    grep -v "^I: Finished"
+    grep -v "^I: Finished" || true
+
 grep -qx "relationships, desktop entry and metainfo: as the program needs" "$journal" ||
     echecs+=("the package's relationships, desktop entry or metainfo are wrong")
 traductions="$(sed -n "s/^Qt's translations folder: //p" "$journal" | head -n 1)"
 
 # Lintian, which sbuild ran in the build root, the suite's own, on the .changes: the .dsc and
 # the .deb with it.
-echo "lintian -I --pedantic --fail-on=error,warning,pedantic (sbuild: $(sed -n 's/^Lintian: //p' "$journal")):"
-sed -n '/^Running lintian/,/^+---/p' "$journal" | grep -E "^[EWPIXN]: " || true
-lintian_epw="$(sed -n '/^Running lintian/,/^+---/p' "$journal" | grep -cE "^[EWP]: " || true)"
-[ "$(sed -n 's/^Lintian: //p' "$journal")" = pass ] && [ "$lintian_epw" -eq 0 ] ||
+# sbuild's summary gives the highest level of what lintian said (info where it said no more).
+lintian="$(sed -n '/^Running lintian/,/^+---/p' "$journal" | grep -E "^[EWPIXN]: " || true)"
+echo "lintian -I --pedantic --fail-on=error,warning,pedantic, in the build root:"
+echo "$lintian"
+epw="$(grep -cE "^[EWP]: " <<<"$lintian" || true)"
+echo "lintian: $epw errors, warnings or pedantic tags (sbuild's summary: $(sed -n 's/^Lintian: //p' "$journal"))"
+grep -qx "I: Lintian run was successful." <<<"$lintian" && [ "$epw" -eq 0 ] ||
     echecs+=("lintian reports errors, warnings or pedantic tags (or did not run)")
+
 
 deb="$travail/construction/tavrune_${version}_$arch.deb"
 if [ -f "$deb" ]; then
@@ -272,8 +280,31 @@ if [ -f "$deb" ]; then
         tr '\n' ' ')"
 fi
 
+if [ -f "$deb" ]; then
+    # The build daemons' way with a build profile: only the Build-Depends not marked <!nocheck>,
+    # of which none may be a package that build.sh's list gives to the tests alone.
+    etape "sbuild with the nocheck profile, without the test packages"
+    options_ajoutees=nocheck
+    construire sans-essais --profiles=nocheck --no-run-lintian
+    autre="$travail/sans-essais/$(basename "$deb")"
+    if [ "$(sed -n 's/^Status: //p' "$journal")" != successful ] || [ ! -f "$autre" ]; then
+        echecs+=("the nocheck build failed")
+    elif cmp -s "$deb" "$autre"; then
+        echo "identical with and without the tests: $(basename "$deb") ($(stat -c %s "$deb") bytes)"
+    else
+        echecs+=("the nocheck build's $(basename "$deb") differs from the full build's")
+    fi
+    filtrees="$(sed -n 's/^Filtered Build-Depends: //p' "$journal" | head -n 1)"
+    echo "nocheck Build-Depends: $filtrees"
+    essais="$(bash -c 'source "$1/build.sh" && printf "%s\n" "${paquets_essais[@]}"' sh "$clone")"
+    for paquet in $essais; do
+        if tr ',|' '\n\n' <<<"$filtrees" | awk '{ print $1 }' | grep -qx -- "$paquet"; then
+            echecs+=("the nocheck profile keeps $paquet, which only the tests need, in Build-Depends")
+        fi
+    done
+fi
+
 if [ "$ci" -eq 0 ] && [ -f "$deb" ]; then
-    changes="$travail/construction/tavrune_${version}_$arch.changes"
 
     etape "autopkgtest in an unshare testbed of the buildd root"
     set +e
@@ -294,11 +325,16 @@ if [ "$ci" -eq 0 ] && [ -f "$deb" ]; then
     faire_racine minbase "$minbase"
     scripts="$travail/piuparts"
     mkdir -p "$scripts"
-    cp packaging/piuparts/post_install_tavrune "$scripts/"
-    echo "$traductions" >"$scripts/traductions"
+    sed "s|^traductions=.*|traductions=$traductions|" packaging/piuparts/post_install_tavrune \
+        >"$scripts/post_install_tavrune"
+    chmod +x "$scripts/post_install_tavrune"
+
     set +e
+    # debconf from Debian 13 on leaves its work folder, which Debian 12's piuparts does not know.
     "${sudo[@]}" "${emulation_lanceur[@]}" piuparts --basetgz="$minbase" --keep-sources-list --distribution="$suite" \
-        --arch="$arch" --scriptsdir="$scripts" "$deb" >"$travail/piuparts.log" 2>&1
+        --arch="$arch" --scriptsdir="$scripts" --ignore=/var/cache/debconf/tmp.ci/ "$deb" \
+        >"$travail/piuparts.log" 2>&1
+
     statut=$?
     set -e
     grep -E "as apt installs it|what apt installs|is missing once|not Liberation Sans 2|Recommends is" \
@@ -310,32 +346,24 @@ if [ "$ci" -eq 0 ] && [ -f "$deb" ]; then
         echecs+=("piuparts failed (status $statut): installing, checking or purging")
     fi
 
-    etape "sbuild with the nocheck profile, without the test packages"
-    options_ajoutees=nocheck
-    construire sans-essais --profiles=nocheck --no-run-lintian
-    autre="$travail/sans-essais/$(basename "$deb")"
-    if [ "$(sed -n 's/^Status: //p' "$journal")" != successful ] || [ ! -f "$autre" ]; then
-        echecs+=("the nocheck build failed")
-    elif cmp -s "$deb" "$autre"; then
-        echo "identical with and without the tests: $(basename "$deb") ($(stat -c %s "$deb") bytes)"
-    else
-        echecs+=("the nocheck build's $(basename "$deb") differs from the full build's")
-    fi
-    ! grep -qE "^Setting up (libgtest-dev|orca|xvfb) " "$journal" ||
-        echecs+=("the nocheck build installed test packages")
-
     etape "reprotest: two builds with its default variations"
     reprotest_journal="$travail/reprotest.log"
     nom_dsc="$(basename "$dsc")"
-    # The root's tools: reprotest and what its default variations use; then the build's own
-    # dependencies, as the .dsc states them. reprotest's own testbed is that root (null).
+    # The root's tools: reprotest and what its default variations use, and a second user for
+    # the user_group variation (with domain_host through sudo, as reprotest then asks); then
+    # the build's own dependencies, as the .dsc states them. reprotest's own testbed is that
+    # root (null). Its variations are the default ones but fileordering, whose disorderfs needs
+    # /dev/fuse, which mmdebstrap's unshare root has not.
+
+
     "${emulation_lanceur[@]}" "${comme[@]}" mmdebstrap --mode=unshare --variant=buildd --architectures="$arch" \
         "${options_apt[@]}" --format=null \
         --include=sudo,reprotest,faketime,disorderfs,locales-all,diffoscope-minimal \
         --customize-hook='mkdir "$1/build"' \
         --customize-hook="copy-in $sources_paquet/$nom_dsc $(ls "$sources_paquet"/tavrune_*.tar.* | tr '\n' ' ') /build" \
+        --customize-hook='chroot "$1" useradd --create-home tavrune-essai' \
         --customize-hook="chroot \"\$1\" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends /build/$nom_dsc >/dev/null" \
-        --customize-hook="chroot \"\$1\" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root USER=root LOGNAME=root LANG=C.UTF-8 DEB_BUILD_OPTIONS=\"$options_construction\" sh -c 'cd /build && reprotest --min-cpus=$(nproc) $nom_dsc -- null; echo reprotest exit status: \$?'" \
+        --customize-hook="chroot \"\$1\" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root USER=root LOGNAME=root LANG=C.UTF-8 DEB_BUILD_OPTIONS=\"$options_construction\" sh -c 'cd /build && reprotest --min-cpus=$(($(nproc) / 2)) --vary=-fileordering --vary=user_group.available+=tavrune-essai:tavrune-essai --vary=domain_host.use_sudo=1 $nom_dsc -- null; echo reprotest exit status: \$?'" \
         "$suite" /dev/null "${sources[@]}" >"$reprotest_journal" 2>&1 || true
     statut="$(sed -n 's/^reprotest exit status: //p' "$reprotest_journal")"
     echo "reprotest ended with status ${statut:-? (see $reprotest_journal)}"

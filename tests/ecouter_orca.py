@@ -102,6 +102,16 @@ def maintenant():
     return instant.hour * 3600 + instant.minute * 60 + instant.second + instant.microsecond / 1e6
 
 
+def depuis(debut, heure):
+    """Returns the seconds from the time of day debut to the time of day heure, within half a
+    day either way, so that a run across midnight keeps its order: Orca's stamps and the keys'
+    moments alike, since the time zone decides when midnight comes."""
+    ecart = heure - debut
+    if ecart < -43200:
+        ecart += 86400
+    return ecart
+
+
 def paroles(journal, debut):
     """Returns Orca's utterances as (time, text), in the order of their time stamps, times
     counted from debut so that a run across midnight keeps its order."""
@@ -114,9 +124,7 @@ def paroles(journal, debut):
         rang += 1
         if not debut_trouve:
             continue
-        instant = secondes(*debut_trouve.group(1, 2, 3)) - debut
-        if instant < -43200:
-            instant += 86400
+        instant = depuis(debut, secondes(*debut_trouve.group(1, 2, 3)))
         # An utterance over several lines goes on with lines that Orca indents by 18 blanks,
         # and ends with its closing quote and its voice.
         morceaux = [debut_trouve.group(4)]
@@ -313,7 +321,7 @@ class Pilote:
 
     def frapper(self, touche):
         """Presses a key; returns when."""
-        instant = maintenant() - self.debut
+        instant = depuis(self.debut, maintenant())
         self.frappes.append((instant, ECHOS[touche]))
         subprocess.run(["xdotool", "key", touche], check=True)
         return instant
@@ -357,6 +365,11 @@ def juger(pilote, qt):
     def entre(debut, fin):
         return [texte for instant, texte in toutes if debut <= instant < fin]
 
+    # The stops whose next key Orca did not echo, in the words of ECHOS: their speech has no
+    # known end, and ending it at the key would drop what Orca says of the stop after the key
+    # has gone (as when Orca speaks another language than the session's).
+    sans_echo = {}
+
     def arret(nom):
         """What Orca said from the key that brought the focus to nom until it echoed the next."""
         debut = pilote.moments[nom]
@@ -365,8 +378,10 @@ def juger(pilote, qt):
         if suivante is None:
             return entre(debut, float("inf"))
         fin = next((instant for instant, texte in toutes
-                    if instant >= suivante[0] and normaliser(texte) == suivante[1]),
-                   suivante[0])
+                    if instant >= suivante[0] and normaliser(texte) == suivante[1]), None)
+        if fin is None:
+            sans_echo[nom] = suivante[1]
+            fin = suivante[0]
         return entre(debut, fin)
 
     about = pilote.moments["about"]
@@ -389,6 +404,8 @@ def juger(pilote, qt):
         if normaliser(UNITE) not in normaliser(" | ".join(arret(VALEUR_UNITE))):
             ecarts.append(f"unit list: its name {UNITE!r} not heard as Tab reaches it")
         print(f"left unsaid by Qt {qt[0]}.{qt[1]}, not held: {PAS_DIT_AVANT_QT68}")
+    ecarts += [f"stop {nom!r}: the next key's echo {echo!r} not heard, so its speech has no end"
+               for nom, echo in sans_echo.items()]
     if ecarts:
         print("Orca said, by time stamp:")
         for instant, texte in toutes:

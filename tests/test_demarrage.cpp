@@ -82,6 +82,8 @@ private slots:
     void aDisplayIsNamedByAnyOfThreeVariables_data();
     void aDisplayIsNamedByAnyOfThreeVariables();
     void withoutADisplayTheProgramEndsWithOneLineSayingWhy();
+    void aNamedDisplayThatNoPlatformStartsOnIsNamedInTheLine_data();
+    void aNamedDisplayThatNoPlatformStartsOnIsNamedInTheLine();
     void helpAndVersionAnswerWithoutADisplay_data();
     void helpAndVersionAnswerWithoutADisplay();
     void underTheOffscreenPlatformTheProgramOpensItsWindowAndCarriesWhatThePackageInstalls();
@@ -153,6 +155,50 @@ void TestDemarrage::withoutADisplayTheProgramEndsWithOneLineSayingWhy()
     QVERIFY(message.contains(QLatin1String("affichage")));
 }
 
+void TestDemarrage::aNamedDisplayThatNoPlatformStartsOnIsNamedInTheLine_data()
+{
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("ligne");
+    const QString debut = QStringLiteral("tavrune : impossible d'ouvrir une fenêtre, ");
+    const QString fin =
+        QStringLiteral(" ; vérifiez que la session graphique est ouverte et accessible.");
+    QTest::newRow("X11") << QStringList{"DISPLAY=:97"} << QStringList{}
+                         << debut + "l'affichage graphique nommé est injoignable (DISPLAY=:97)" +
+                                fin;
+    QTest::newRow("Wayland and an empty X11")
+        << QStringList{"DISPLAY=", "WAYLAND_DISPLAY=wayland-9"} << QStringList{}
+        << debut + "l'affichage graphique nommé est injoignable (WAYLAND_DISPLAY=wayland-9)" + fin;
+    QTest::newRow("a platform asked for")
+        << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=:97"} << QStringList{}
+        << debut +
+               "la plateforme graphique demandée ne démarre pas sur l'affichage nommé "
+               "(QT_QPA_PLATFORM=xcb, DISPLAY=:97)" +
+               fin;
+    // Qt's options, with one dash or two, come before its variables.
+    QTest::newRow("Qt's options")
+        << QStringList{"QT_QPA_PLATFORM=offscreen"}
+        << QStringList{"-platform", "inconnue", "--display", ":3"}
+        << debut +
+               "la plateforme graphique demandée ne démarre pas sur l'affichage nommé "
+               "(-platform inconnue, -display :3)" +
+               fin;
+}
+
+void TestDemarrage::aNamedDisplayThatNoPlatformStartsOnIsNamedInTheLine()
+{
+    QFETCH(QStringList, variables);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, ligne);
+    QProcessEnvironment environnement;
+    for (const QString& variable : variables) {
+        environnement.insert(variable.section(QLatin1Char('='), 0, 0),
+                             variable.section(QLatin1Char('='), 1));
+    }
+    arguments.prepend(QStringLiteral("tavrune"));
+    QCOMPARE(EchecAffichage(environnement, arguments), ligne);
+}
+
 void TestDemarrage::helpAndVersionAnswerWithoutADisplay_data()
 {
     QTest::addColumn<QByteArrayList>("arguments");
@@ -202,8 +248,6 @@ void TestDemarrage::
 {
     SansAffichage();
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // In a French locale, for Qt's own texts.
-    qputenv("LC_ALL", "fr_FR.UTF-8");
     // Arguments other than help and version are ignored.
     int argc = 2;
     char nom[] = "tavrune";
@@ -231,7 +275,8 @@ void TestDemarrage::
              Capture(Source(QStringLiteral("packaging/changelog")),
                      QStringLiteral("^tavrune \\(([^)]+)\\)")));
 
-    // Qt's own texts, here a text field's menu entry, speak the locale's language.
+    // Qt's own texts, here a text field's menu entry, speak the locale's language: the French
+    // one that the test is given whole (tests/CMakeLists.txt), since Qt reads it as it starts.
     QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Annuler"));
 
     const QIcon icone = QApplication::windowIcon();
@@ -269,7 +314,6 @@ void TestDemarrage::
     QVERIFY(!fenetre);
     demarrage.application.reset();
     qunsetenv("QT_QPA_PLATFORM");
-    qunsetenv("LC_ALL");
 }
 
 QTEST_APPLESS_MAIN(TestDemarrage)

@@ -2,8 +2,9 @@
 // A design table whose group box comes after a control placed in it stops the program at once,
 // with a message that names the control and its container, rather than leaving the control a
 // stray top-level window; so does one whose label comes after the field it names, which would
-// otherwise be tied to no label. Offscreen; the argument names the case, "conteneur" or
-// "etiquette".
+// otherwise be tied to no label; so does one where two rows share a tab index, whose order would
+// be left to the sort. Offscreen; the argument names the case, "conteneur", "etiquette" or
+// "tabulation".
 
 #include "construction.h"
 
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 
 using namespace tavrune;
 
@@ -37,7 +39,7 @@ void Gestionnaire(QtMsgType type, const QMessageLogContext& /*contexte*/, const 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    const bool etiquette = argc > 1 && qstrcmp(argv[1], "etiquette") == 0;
+    const char* cas = argc > 1 ? argv[1] : "";
     constexpr Controle ConteneurApres[] = {
         {"Frame1", Genre::Cadre, nullptr, "Un", 0, 0, 3000, 3000, Defaut, 0},
         {"Label4", Genre::Etiquette, "Frame2", "Deux", 120, 480, 1335, 255, Defaut, 1},
@@ -48,17 +50,28 @@ int main(int argc, char* argv[])
         {"Emprunt", Genre::Champ, "Frame1", "", 2280, 550, 1700, 315, Defaut, 1, "Label1"},
         {"Label1", Genre::Etiquette, "Frame1", "Deux", 240, 600, 1815, 255, Defaut, 2},
     };
-    Nomme[0] = etiquette ? "Emprunt" : "Label4";
-    Nomme[1] = etiquette ? "Label1" : "Frame2";
+    // Two fields with one tab index, their label and frame numbered apart.
+    constexpr Controle TabulationEgale[] = {
+        {"Frame1", Genre::Cadre, nullptr, "Un", 0, 0, 3000, 3000, Defaut, 0},
+        {"Label1", Genre::Etiquette, "Frame1", "Deux", 240, 600, 1815, 255, Defaut, 1},
+        {"Emprunt", Genre::Champ, "Frame1", "", 2280, 550, 1700, 315, Defaut, 2, "Label1"},
+        {"Pret", Genre::Champ, "Frame1", "", 2280, 1050, 720, 315, Defaut, 2},
+    };
+    std::span<const Controle> table = ConteneurApres;
+    Nomme[0] = "Label4";
+    Nomme[1] = "Frame2";
+    if (qstrcmp(cas, "etiquette") == 0) {
+        table = EtiquetteApres;
+        Nomme[0] = "Emprunt";
+        Nomme[1] = "Label1";
+    } else if (qstrcmp(cas, "tabulation") == 0) {
+        table = TabulationEgale;
+        Nomme[0] = "Pret";
+        Nomme[1] = "Emprunt";
+    }
     qInstallMessageHandler(Gestionnaire);
     QWidget fenetre;
-    if (etiquette) {
-        ConstruireFenetre(fenetre, QStringLiteral("Essai"), QStringLiteral("Essai"), 3000, 3000,
-                          EtiquetteApres);
-    } else {
-        ConstruireFenetre(fenetre, QStringLiteral("Essai"), QStringLiteral("Essai"), 3000, 3000,
-                          ConteneurApres);
-    }
+    ConstruireFenetre(fenetre, QStringLiteral("Essai"), QStringLiteral("Essai"), 3000, 3000, table);
     std::fprintf(stderr, "a row naming a later one was built without stopping\n");
     return EXIT_FAILURE;
 }

@@ -19,6 +19,7 @@
 #include <QTranslator>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -38,6 +39,7 @@ private slots:
     void cleanup() { fermer(); }
 
     void startsEmptyInAmountModeWithTheFocusInTheRadioGroup();
+    void everyControlAUserChangesHasARowOfInputEvents();
     void inputEventsFeedTheWorksheetAndEmptyTheResults_data();
     void inputEventsFeedTheWorksheetAndEmptyTheResults();
     void resultFieldsAreReadOnlyButSelectableAndRead();
@@ -77,26 +79,63 @@ void TestSaisies::startsEmptyInAmountModeWithTheFocusInTheRadioGroup()
     QCOMPARE(m_fenetre->Feuille().Variables().Multiplicateur, 12);
 }
 
+namespace {
+
+/** An input event on a control, after a calculation in the insurance mode it needs, and the
+ * worksheet's entries after it. */
+struct EvenementSaisie
+{
+    const char* controle;
+    bool modeTaux;
+    double capital;
+    double duree;
+    int multiplicateur;
+};
+
+// A field gets a "1" typed at its end, the list a down arrow, a radio button a click.
+constexpr EvenementSaisie EvenementsSaisie[] = {
+    {"Emprunt", false, 1000001.0, 20.0, 12},  {"Pret", false, 100000.0, 20.0, 12},
+    {"Duree", false, 100000.0, 201.0, 12},    {"Multi", false, 100000.0, 20.0, 1},
+    {"Assutaux", true, 100000.0, 20.0, 12},   {"Assucout", false, 100000.0, 20.0, 12},
+    {"Option1_1", false, 100000.0, 20.0, 12}, {"Option1_2", true, 100000.0, 20.0, 12},
+};
+
+} // namespace
+
+void TestSaisies::everyControlAUserChangesHasARowOfInputEvents()
+{
+    // What a user changes takes the focus and is neither a read-only result nor a button,
+    // which are pressed and change no entry.
+    QStringList sansLigne;
+    for (const QWidget* widget : test::ControlesNommes(*m_fenetre)) {
+        const auto* champ = qobject_cast<const QLineEdit*>(widget);
+        const QByteArray nom = widget->objectName().toUtf8();
+        if (widget->focusPolicy() != Qt::NoFocus && !(champ && champ->isReadOnly()) &&
+            !qobject_cast<const QPushButton*>(widget) &&
+            std::none_of(std::begin(EvenementsSaisie), std::end(EvenementsSaisie),
+                         [&](const EvenementSaisie& e) { return nom == e.controle; })) {
+            sansLigne << widget->objectName();
+        }
+    }
+    QVERIFY2(sansLigne.isEmpty(), qPrintable(sansLigne.join(QLatin1Char(' '))));
+}
+
 void TestSaisies::inputEventsFeedTheWorksheetAndEmptyTheResults_data()
 {
-    // The input events, each after a calculation in the insurance mode it needs.
-    QTest::addColumn<QString>("evenement");
+    QTest::addColumn<QString>("nom");
     QTest::addColumn<bool>("modeTaux");
     QTest::addColumn<double>("capital");
     QTest::addColumn<double>("duree");
     QTest::addColumn<int>("multiplicateur");
-    QTest::newRow("Emprunt") << "Emprunt" << false << 1000001.0 << 20.0 << 12;
-    QTest::newRow("Pret") << "Pret" << false << 100000.0 << 20.0 << 12;
-    QTest::newRow("Duree") << "Duree" << false << 100000.0 << 201.0 << 12;
-    QTest::newRow("Multi") << "Multi" << false << 100000.0 << 20.0 << 1;
-    QTest::newRow("Assutaux") << "Assutaux" << true << 100000.0 << 20.0 << 12;
-    QTest::newRow("Assucout") << "Assucout" << false << 100000.0 << 20.0 << 12;
-    QTest::newRow("Option1") << "Option1" << false << 100000.0 << 20.0 << 12;
+    for (const EvenementSaisie& e : EvenementsSaisie) {
+        QTest::newRow(e.controle) << QString::fromUtf8(e.controle) << e.modeTaux << e.capital
+                                  << e.duree << e.multiplicateur;
+    }
 }
 
 void TestSaisies::inputEventsFeedTheWorksheetAndEmptyTheResults()
 {
-    QFETCH(QString, evenement);
+    QFETCH(QString, nom);
     QFETCH(bool, modeTaux);
     QFETCH(double, capital);
     QFETCH(double, duree);
@@ -109,12 +148,14 @@ void TestSaisies::inputEventsFeedTheWorksheetAndEmptyTheResults()
     QVERIFY(!resultatsVides());
     const VariablesFeuille avant = m_fenetre->Feuille().Variables();
 
-    if (evenement == QLatin1String("Multi")) {
-        QTest::keyClick(controle("Multi"), Qt::Key_Down);
-    } else if (evenement == QLatin1String("Option1")) {
-        QTest::mouseClick(controle("Option1_1"), Qt::LeftButton);
+    QWidget* cible = controle(nom.toUtf8().constData());
+    if (qobject_cast<QComboBox*>(cible)) {
+        QTest::keyClick(cible, Qt::Key_Down);
+    } else if (qobject_cast<QLineEdit*>(cible)) {
+        QTest::keyClick(cible, Qt::Key_End);
+        QTest::keyClick(cible, Qt::Key_1);
     } else {
-        QTest::keyClick(controle(evenement.toUtf8().constData()), Qt::Key_1);
+        QTest::mouseClick(cible, Qt::LeftButton);
     }
     QVERIFY(resultatsVides());
     const VariablesFeuille& apres = m_fenetre->Feuille().Variables();

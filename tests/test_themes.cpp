@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Both windows under a dark theme, every text and radio circle measured for contrast on the
-// pictures they paint, and back under a light one, the design's colours and the style's own radio
-// buttons. Offscreen, in a French locale, in the C locale and at twice the density.
+// pictures they paint, and back under a light one, the design's colours and every control that
+// the program draws, but for the frames, painting as the style's own. Offscreen, in a French
+// locale, in the C locale and at twice the density.
 
+#include "controles_dessines.h"
 #include "fenetres_essais.h"
 
 #include <QComboBox>
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 using namespace tavrune;
 using test::Attendus;
@@ -285,24 +288,60 @@ void TestThemes::backUnderALightThemeTheDesignsColoursAndTheStylesRadioButtonsRe
         QVERIFY2(pleins >= 20, nom);
     }
 
-    // And the radio buttons are the style's own, pixel for pixel: each paints as a stock radio
-    // button of the same text, font, size and state, both drawn without their background.
+    // And every control of a class the program draws itself, but for the frames, paints as the
+    // style's own, pixel for pixel: as a stock widget of the Qt class it derives from, with the
+    // same text, font, palette, size and state, both drawn without their background. A class
+    // of the program's that has no stock twin here fails, so that a new one is compared too.
     controle("Emprunt")->setFocus();
-    for (const char* nom : {"Option1_1", "Option1_2"}) {
-        auto* option = controle<QRadioButton>(nom);
-        QRadioButton stock(option->text());
-        stock.setFont(option->font());
-        stock.setPalette(option->palette());
-        stock.setChecked(option->isChecked());
-        stock.resize(option->size());
-        const auto peindre = [](QWidget& bouton) {
-            QImage image(bouton.size(), QImage::Format_ARGB32);
-            image.fill(Qt::transparent);
-            bouton.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-            return image;
-        };
-        QVERIFY2(peindre(*option) == peindre(stock), nom);
+    QStringList echecs;
+    for (QWidget* fenetre :
+         {static_cast<QWidget*>(m_fenetre.get()), static_cast<QWidget*>(about)}) {
+        for (const QString& nom : test::ControlesSansLigne(*fenetre, fenetre == about)) {
+            echecs
+                << QStringLiteral("%1/%2 has no row in the table").arg(fenetre->objectName(), nom);
+        }
+        for (const ControleAttendu& attendu : Attendus(fenetre == about)) {
+            auto* widget = fenetre->findChild<QWidget*>(QString::fromUtf8(attendu.nom));
+            // The window's own row, Qt's own classes, which the style paints alone, and the
+            // frames, whose etched lines are the design's on every theme (the layout test
+            // holds them).
+            if (!widget || QByteArray(widget->metaObject()->className()).startsWith('Q') ||
+                qobject_cast<CadreDessine*>(widget)) {
+                continue;
+            }
+            std::unique_ptr<QWidget> stock;
+            if (auto* option = qobject_cast<QRadioButton*>(widget)) {
+                auto bouton = std::make_unique<QRadioButton>(option->text());
+                bouton->setChecked(option->isChecked());
+                stock = std::move(bouton);
+            } else if (auto* etiquette = qobject_cast<QLabel*>(widget)) {
+                auto texte = std::make_unique<QLabel>(etiquette->text());
+                texte->setTextFormat(etiquette->textFormat());
+                texte->setWordWrap(etiquette->wordWrap());
+                texte->setAlignment(etiquette->alignment());
+                stock = std::move(texte);
+            } else {
+                echecs << QStringLiteral("%1/%2, a %3, has no stock twin to be compared with")
+                              .arg(fenetre->objectName(), attendu.nom,
+                                   QString::fromLatin1(widget->metaObject()->className()));
+                continue;
+            }
+            stock->setFont(widget->font());
+            stock->setPalette(widget->palette());
+            stock->resize(widget->size());
+            const auto peindre = [](QWidget& w) {
+                QImage image(w.size(), QImage::Format_ARGB32);
+                image.fill(Qt::transparent);
+                w.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+                return image;
+            };
+            if (peindre(*widget) != peindre(*stock)) {
+                echecs << QStringLiteral("%1/%2 does not paint as the style's own")
+                              .arg(fenetre->objectName(), attendu.nom);
+            }
+        }
     }
+    QVERIFY2(echecs.isEmpty(), qPrintable(echecs.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestThemes)

@@ -123,7 +123,15 @@ QHash<QString, QWidget*> ConstruireControles(QWidget& fenetre, std::span<const C
 {
     QHash<QString, QWidget*> parNom;
     std::vector<std::pair<int, QWidget*>> ordreTab;
+    // The design numbers every row, labels and frames too, each with an index of its own: two
+    // rows with one index leave their order to the sort, so the table stops the program.
+    QHash<int, const char*> tabs;
     for (const Controle& controle : controles) {
+        if (const char* autre = tabs.value(controle.tab)) {
+            qFatal("Tavrune: %s has the tab index %d of %s, an earlier row of the window's table",
+                   controle.nom, controle.tab, autre);
+        }
+        tabs.insert(controle.tab, controle.nom);
         QWidget* conteneur = &fenetre;
         if (controle.conteneur) {
             // Built row by row: a container whose row comes later would leave the control a
@@ -176,8 +184,8 @@ QHash<QString, QWidget*> ConstruireControles(QWidget& fenetre, std::span<const C
         }
         parNom.insert(widget->objectName(), widget);
     }
-    std::sort(ordreTab.begin(), ordreTab.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(ordreTab.begin(), ordreTab.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 1; i < ordreTab.size(); ++i) {
         QWidget::setTabOrder(ordreTab[i - 1].second, ordreTab[i].second);
     }

@@ -10,7 +10,8 @@
 // The rows are in reading order, which is the order in which screen readers walk the controls:
 // box by box, each box's left column top to bottom and then the column to its right, each label
 // just before its field. A field built after its label is drawn over the label where their boxes
-// meet. The tab order is the tab column's, whatever the order of the rows.
+// meet. The tab order is the tab column's, whatever the order of the rows; every row, labels and
+// frames too, has an index of its own, and two rows with one index stop the program, naming both.
 
 namespace tavrune {
 

@@ -1,0 +1,98 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Holds how the program ends where it cannot do what it was asked, run as a user runs it.
+
+    verifier_sorties.py PROGRAM
+
+- --version and --help whose text cannot be written (a full disk, a closed output) end with
+  status 1 and one French line on stderr that names the error;
+- a reader that closes the pipe early is no error: nothing on stderr, whether the signal ends the
+  program or is ignored and the write fails;
+- a display that is named but cannot be reached, X11 or Wayland, ends with status 1 and one
+  French line that names it, with no abort and no core.
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+
+PROGRAMME = sys.argv[1]
+echecs = []
+
+
+def lancer(arguments, environnement=None, **options):
+    """Runs the program with a bare environment and returns its status and stderr."""
+    base = {"PATH": "/usr/bin:/bin", "HOME": tempfile.gettempdir(), "LC_ALL": "C.UTF-8"}
+    base.update(environnement or {})
+    fin = subprocess.run([PROGRAMME, *arguments], env=base, stdin=subprocess.DEVNULL,
+                         stderr=subprocess.PIPE, timeout=60, check=False, **options)
+    return fin.returncode, fin.stderr.decode("utf-8")
+
+
+def verifier(cas, condition, detail):
+    print(("ok   " if condition else "FAIL ") + cas + ("" if condition else ": " + detail))
+    if not condition:
+        echecs.append(cas)
+
+
+def une_ligne(texte):
+    return texte.endswith("\n") and texte.count("\n") == 1 and texte.startswith("tavrune : ")
+
+
+def fermer_sortie():
+    os.close(1)
+
+
+for option in ("--version", "--help"):
+    with open("/dev/full", "wb") as plein:
+        statut, erreurs = lancer([option], stdout=plein)
+    verifier(f"{option} >/dev/full", statut == 1 and une_ligne(erreurs)
+             and "plus de place sur le périphérique" in erreurs, f"status {statut}, {erreurs!r}")
+    statut, erreurs = lancer([option], preexec_fn=fermer_sortie)
+    verifier(f"{option} >&-", statut == 1 and une_ligne(erreurs) and "fermée" in erreurs,
+             f"status {statut}, {erreurs!r}")
+    # The reader is gone before the program writes: with the signal as it is by default it ends
+    # the program, as it does any; ignored, the write fails with EPIPE.
+    for ignore in (False, True):
+        lecture, ecriture = os.pipe()
+        os.close(lecture)
+
+        def signal_tube(ignore=ignore):
+            signal.signal(signal.SIGPIPE, signal.SIG_IGN if ignore else signal.SIG_DFL)
+
+        statut, erreurs = lancer([option], stdout=ecriture, preexec_fn=signal_tube)
+        os.close(ecriture)
+        attendu = 0 if ignore else -signal.SIGPIPE
+        verifier(f"{option} to a closed pipe, SIGPIPE {'ignored' if ignore else 'default'}",
+                 statut == attendu and erreurs == "", f"status {statut}, {erreurs!r}")
+
+
+def ecran_libre():
+    """Returns a display number that no X server here listens on, by socket file or name."""
+    with open("/proc/net/unix", encoding="utf-8") as sockets:
+        pris = sockets.read()
+    for numero in range(4000 + os.getpid() % 1000, 6000):
+        nom = f"/tmp/.X11-unix/X{numero}"
+        if not os.path.exists(nom) and nom not in pris:
+            return numero
+    raise SystemExit("no free display number")
+
+
+with tempfile.TemporaryDirectory() as execution:
+    os.chmod(execution, 0o700)
+    numero = ecran_libre()
+    cas = {
+        "X11": ({"DISPLAY": f":{numero}"}, f"DISPLAY=:{numero}"),
+        "Wayland": ({"WAYLAND_DISPLAY": "tavrune-absent", "XDG_RUNTIME_DIR": execution},
+                    "WAYLAND_DISPLAY=tavrune-absent"),
+    }
+    for nom, (environnement, nomme) in cas.items():
+        statut, erreurs = lancer([], environnement, stdout=subprocess.DEVNULL)
+        verifier(f"unreachable {nom} display", statut == 1 and une_ligne(erreurs)
+                 and "injoignable" in erreurs and nomme in erreurs,
+                 f"status {statut}, {erreurs!r}")
+
+print(f"{len(echecs)} failed")
+sys.exit(1 if echecs else 0)
