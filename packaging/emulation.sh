@@ -46,6 +46,17 @@ except (OSError, RuntimeError):
 os.execvp(sys.argv[1], sys.argv[1:])
 '
 
+# What the build's and the tests' own commands must have in their environment, as VAR=value
+# words (emulation_environnement, an array: empty but on mips64el), for qemu, which reads them
+# there. qemu emulates a MIPS processor before release 6 as raising an address error on every
+# unaligned load or store, and qemu-user turns it into SIGBUS, where the MIPS kernel would do the
+# access itself: Xvfb dies of it before it listens (BUS_ADRALN), and with it every test on a
+# display. A Loongson 3A, as several of Debian's mips64el build daemons are, does unaligned
+# accesses in hardware, and so does qemu's model of it; Debian's mips64el (MIPS64 release 2) runs
+# on it. sbuild takes that environment from a configuration file of its own (SBUILD_CONFIG, set
+# by emulation_lanceur), which reads the build user's ~/.sbuildrc first.
+emulation_environnement=()
+
 # How many times longer each test may run under emulation than the limit set for a machine of
 # its own architecture. Under qemu 10 on a 15-core amd64, four builds at once, the slowest were
 # armel's property tests, 206 to 230 s each (2 to 6 s natively), within CTest's 1500 s; orca took
@@ -229,6 +240,7 @@ preparer_emulation() {
     emulation_arch="$1"
     emulation_options_construction=""
     emulation_lanceur=()
+    emulation_environnement=()
     local machine nom busybox verrou
     machine="$(dpkg --print-architecture)"
     if [ "$emulation_arch" = "$machine" ] ||
@@ -278,6 +290,17 @@ preparer_emulation() {
         emulation_lanceur=(/usr/bin/python3 -c "$emulation_sans_audit")
         ;;
     esac
+    if [ "$emulation_arch" = mips64el ]; then
+        emulation_environnement=(QEMU_CPU=Loongson-3A4000)
+        local configuration="$emulation_cache/$emulation_arch/sbuild.conf"
+        emulation_root tee "$configuration" >/dev/null <<'CONFIGURATION'
+# Written by packaging/emulation.sh: the build's environment under qemu-mips64el.
+do "$ENV{HOME}/.sbuildrc" if defined $ENV{HOME} && -r "$ENV{HOME}/.sbuildrc";
+$build_environment = { %{ $build_environment // {} }, 'QEMU_CPU' => 'Loongson-3A4000' };
+1;
+CONFIGURATION
+        emulation_lanceur=(env "SBUILD_CONFIG=$configuration" "${emulation_lanceur[@]}")
+    fi
     exec {verrou}>&-
-    echo "emulation: $emulation_arch programs ($emulation_machine) run by $emulation_exe, $emulation_qemu${emulation_lanceur[*]:+; the build runs without the audit socket}"
+    echo "emulation: $emulation_arch programs ($emulation_machine) run by $emulation_exe, $emulation_qemu${emulation_lanceur[*]:+; the build runs without the audit socket}${emulation_environnement[*]:+, with ${emulation_environnement[*]}}"
 }

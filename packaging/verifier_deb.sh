@@ -309,6 +309,7 @@ if [ "$ci" -eq 0 ] && [ -f "$deb" ]; then
     etape "autopkgtest in an unshare testbed of the buildd root"
     set +e
     "${emulation_lanceur[@]}" "${comme[@]}" autopkgtest --apt-upgrade --summary-file="$travail/autopkgtest.resume" \
+        "${emulation_environnement[@]/#/--env=}" \
         "$deb" "$dsc" -- unshare --tarball "$buildd" --arch "$arch" \
         >"$travail/autopkgtest.log" 2>&1
     statut=$?
@@ -363,7 +364,7 @@ if [ "$ci" -eq 0 ] && [ -f "$deb" ]; then
         --customize-hook="copy-in $sources_paquet/$nom_dsc $(ls "$sources_paquet"/tavrune_*.tar.* | tr '\n' ' ') /build" \
         --customize-hook='chroot "$1" useradd --create-home tavrune-essai' \
         --customize-hook="chroot \"\$1\" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends /build/$nom_dsc >/dev/null" \
-        --customize-hook="chroot \"\$1\" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root USER=root LOGNAME=root LANG=C.UTF-8 DEB_BUILD_OPTIONS=\"$options_construction\" sh -c 'cd /build && reprotest --min-cpus=$(($(nproc) / 2)) --vary=-fileordering --vary=user_group.available+=tavrune-essai:tavrune-essai --vary=domain_host.use_sudo=1 $nom_dsc -- null; echo reprotest exit status: \$?'" \
+        --customize-hook="chroot \"\$1\" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root USER=root LOGNAME=root LANG=C.UTF-8 DEB_BUILD_OPTIONS=\"$options_construction\" ${emulation_environnement[*]} sh -c 'cd /build && reprotest --min-cpus=$(($(nproc) / 2)) --vary=-fileordering --vary=user_group.available+=tavrune-essai:tavrune-essai --vary=domain_host.use_sudo=1 $nom_dsc -- null; echo reprotest exit status: \$?'" \
         "$suite" /dev/null "${sources[@]}" >"$reprotest_journal" 2>&1 || true
     statut="$(sed -n 's/^reprotest exit status: //p' "$reprotest_journal")"
     echo "reprotest ended with status ${statut:-? (see $reprotest_journal)}"
