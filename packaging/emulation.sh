@@ -20,8 +20,9 @@
 # DEB_BUILD_OPTIONS: that under emulation, nothing natively.
 
 # The command the build must be started under (emulation_lanceur, an array: empty, or a prefix
-# to put before sbuild). qemu-user hands a netlink reply's error number to the emulated program
-# as the host numbers it; MIPS, Alpha, PA-RISC and SPARC number their errors otherwise, so that
+# to put before sbuild, autopkgtest, piuparts and mmdebstrap). qemu-user hands a netlink reply's
+# error number to the emulated program as the host numbers it; MIPS, Alpha, PA-RISC and SPARC
+# number their errors otherwise, so that
 # the kernel's refusal of the audit socket in a user namespace (ECONNREFUSED) reaches libaudit as
 # another error, and PAM fails: runuser says "failed to establish user credentials", and sbuild's
 # unshare mode, which runs every command in the root through runuser, cannot even create its user.
