@@ -19,17 +19,17 @@
 # suite's CMake files. preparer_emulation sets emulation_options_construction to what to add to
 # DEB_BUILD_OPTIONS: that under emulation, nothing natively.
 
-# The command the build must be started under (emulation_lanceur, an array: empty, or a prefix
-# to put before sbuild, autopkgtest, piuparts and mmdebstrap). qemu-user hands a netlink reply's
+# The command the build must be started under (emulation_lanceur, an array: empty, or a prefix to
+# put before sbuild, autopkgtest, piuparts and mmdebstrap). qemu-user hands a netlink reply's
 # error number to the emulated program as the host numbers it; MIPS, Alpha, PA-RISC and SPARC
-# number their errors otherwise, so that
-# the kernel's refusal of the audit socket in a user namespace (ECONNREFUSED) reaches libaudit as
-# another error, and PAM fails: runuser says "failed to establish user credentials", and sbuild's
-# unshare mode, which runs every command in the root through runuser, cannot even create its user.
-# On those architectures the build runs under a seccomp filter by which socket(AF_NETLINK, ...,
-# NETLINK_AUDIT) fails with EPROTONOSUPPORT, which qemu translates and libaudit takes for a
-# kernel without audit. The filter is loaded by root without no_new_privs, so that setuid helpers
-# (newuidmap) still work for a build user started under it.
+# number their errors otherwise, so that the kernel's refusal of the audit socket in a user
+# namespace (ECONNREFUSED) reaches libaudit as another error, and PAM fails: runuser says "failed
+# to establish user credentials", and sbuild's unshare mode, which runs every command in the root
+# through runuser, cannot even create its user. On those architectures the build runs under a
+# seccomp filter by which socket(AF_NETLINK, ..., NETLINK_AUDIT) fails with EPROTONOSUPPORT, which
+# qemu translates and libaudit takes for a kernel without audit. The filter is loaded by root
+# without no_new_privs, so that setuid helpers (newuidmap) still work for a build user started
+# under it.
 emulation_lanceur=()
 emulation_sans_audit='
 import errno, os, socket, sys, seccomp
