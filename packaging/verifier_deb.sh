@@ -206,8 +206,9 @@ esac
 tous=--no-arch-all
 [ "$arch" = amd64 ] && tous=--arch-all
 # The DEB_BUILD_OPTIONS of every build. Where a foreign architecture's emulation needs longer
-# for the tests, this is the one place to say so.
-options_construction="parallel=$(nproc)"
+# for the tests, this is the one place to say so: emulation.sh gives what lengthens every test's
+# time limit (tavrune-delais=N, which debian/rules reads), nothing natively.
+options_construction="parallel=$(nproc)${emulation_options_construction:+ $emulation_options_construction}"
 
 # Builds the .dsc with sbuild into the folder given, with the options given after it; sets
 # journal to the build's log. The build's user is shown in the log twice: the build's own
@@ -217,7 +218,7 @@ construire() {
     shift
     "${comme[@]}" mkdir -p "$dossier"
     set +e
-    (cd "$dossier" && "${comme[@]}" env DEB_BUILD_OPTIONS="$options_construction${options_ajoutees:+ $options_ajoutees}" \
+    (cd "$dossier" && "${emulation_lanceur[@]}" "${comme[@]}" env DEB_BUILD_OPTIONS="$options_construction${options_ajoutees:+ $options_ajoutees}" \
         sbuild --chroot-mode=unshare --chroot="$buildd" --dist="$distribution" --arch="$arch" \
         "$tous" "$alternatives" --no-run-piuparts --no-run-autopkgtest \
         --starting-build-commands="runuser -u $compte -- id; uname -m" \
@@ -314,7 +315,8 @@ fi
 if [ "$ci" -eq 0 ] && [ -f "$deb" ]; then
     etape "autopkgtest in an unshare testbed of the buildd root"
     set +e
-    "${comme[@]}" autopkgtest --apt-upgrade --summary-file="$travail/autopkgtest.resume" \
+    "${emulation_lanceur[@]}" "${comme[@]}" autopkgtest --apt-upgrade --summary-file="$travail/autopkgtest.resume" \
+        "${emulation_environnement[@]/#/--env=}" \
         "$deb" "$dsc" -- unshare --tarball "$buildd" --arch "$arch" \
         >"$travail/autopkgtest.log" 2>&1
     statut=$?
@@ -337,7 +339,7 @@ if [ "$ci" -eq 0 ] && [ -f "$deb" ]; then
 
     set +e
     # debconf from Debian 13 on leaves its work folder, which Debian 12's piuparts does not know.
-    "${sudo[@]}" piuparts --basetgz="$minbase" --keep-sources-list --distribution="$suite" \
+    "${sudo[@]}" "${emulation_lanceur[@]}" piuparts --basetgz="$minbase" --keep-sources-list --distribution="$suite" \
         --arch="$arch" --scriptsdir="$scripts" --ignore=/var/cache/debconf/tmp.ci/ "$deb" \
         >"$travail/piuparts.log" 2>&1
     statut=$?
@@ -360,13 +362,13 @@ if [ "$ci" -eq 0 ] && [ -f "$deb" ]; then
     # which mmdebstrap's unshare root has not, and domain_host, whose unshare -r a chroot may
     # not make and whose other way, sudo -h, Debian 12's sudo refuses. user_group, which needs
     # users given to it, reprotest leaves out itself, saying so.
-    "${comme[@]}" mmdebstrap --mode=unshare --variant=buildd --architectures="$arch" \
+    "${emulation_lanceur[@]}" "${comme[@]}" mmdebstrap --mode=unshare --variant=buildd --architectures="$arch" \
         "${options_apt[@]}" --format=null \
         --include=sudo,reprotest,faketime,disorderfs,locales-all,diffoscope-minimal \
         --customize-hook='mkdir "$1/build"' \
         --customize-hook="copy-in $sources_paquet/$nom_dsc $(ls "$sources_paquet"/tavrune_*.tar.* | tr '\n' ' ') /build" \
         --customize-hook="chroot \"\$1\" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends /build/$nom_dsc >/dev/null" \
-        --customize-hook="chroot \"\$1\" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root USER=root LOGNAME=root LANG=C.UTF-8 sh -c 'cd /build && reprotest --min-cpus=$(($(nproc) / 2)) --vary=-fileordering,-domain_host $nom_dsc -- null; echo reprotest exit status: \$?'" \
+        --customize-hook="chroot \"\$1\" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root USER=root LOGNAME=root LANG=C.UTF-8 DEB_BUILD_OPTIONS=\"$options_construction\" ${emulation_environnement[*]} sh -c 'cd /build && reprotest --min-cpus=$(($(nproc) / 2)) --vary=-fileordering,-domain_host $nom_dsc -- null; echo reprotest exit status: \$?'" \
         "$suite" /dev/null "${sources[@]}" >"$reprotest_journal" 2>&1 || true
     statut="$(sed -n 's/^reprotest exit status: //p' "$reprotest_journal")"
     echo "reprotest ended with status ${statut:-? (see $reprotest_journal)}"
