@@ -91,7 +91,9 @@ PAS_DIT_AVANT_QT68 = [nom for nom, _ in SAISIES] + [VALEUR_UNITE]
 PGREP = "#!/bin/sh\nexit 1\n"
 
 DEBUT_PAROLE = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)$")
-FIN_PAROLE = re.compile(r"^(.*)'\s*(\{.*\})?$")
+# An utterance ends with its closing quote and, from some version of Orca on, its voice, whose
+# dictionary may run over several lines.
+FIN_PAROLE = re.compile(r"^(.*)'\s*(\{.*\})?\s*$", re.S)
 
 
 def secondes(heures, minutes, reste):
@@ -127,17 +129,16 @@ def paroles(journal, debut):
         if not debut_trouve:
             continue
         instant = depuis(debut, secondes(*debut_trouve.group(1, 2, 3)))
-        # An utterance over several lines goes on with lines that Orca indents by 18 blanks,
-        # and ends with its closing quote and its voice.
+        # An utterance over several lines goes on with lines that Orca indents by 18 blanks.
         morceaux = [debut_trouve.group(4)]
         while not FIN_PAROLE.match(morceaux[-1]) and rang < len(lignes) and \
                 lignes[rang].startswith(" " * 18):
             morceaux.append(lignes[rang][18:])
             rang += 1
         texte = "\n".join(morceaux)
-        fin = FIN_PAROLE.match(texte.split("\n")[-1])
+        fin = FIN_PAROLE.match(texte)
         if fin:
-            texte = "\n".join(texte.split("\n")[:-1] + [fin.group(1)])
+            texte = fin.group(1)
         lues.append((instant, texte))
     lues.sort(key=lambda parole: parole[0])
     return lues
