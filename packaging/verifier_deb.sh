@@ -19,19 +19,19 @@ Proves the Debian package, from this clone's last commit, on one Debian suite an
      as many as ctest -N lists; the relationships, desktop entry and metainfo are checked in the
      build root (packaging/verifier_relations.sh); lintian -I --pedantic on the .changes, .dsc
      and .deb must report no error, warning or pedantic tag;
-  3. autopkgtest runs debian/tests in a testbed of the buildd root (autopkgtest-virt-unshare);
-  4. piuparts installs the package into a minbase root, with what apt resolves from its
+  3. sbuild builds it again with the nocheck profile, in a root with only the Build-Depends
+     not marked <!nocheck>: the .deb must be the same, and none of build.sh's test packages
+     among those Build-Depends;
+  4. autopkgtest runs debian/tests in a testbed of the buildd root (autopkgtest-virt-unshare);
+  5. piuparts installs the package into a minbase root, with what apt resolves from its
      Depends, checks there that the face and catalogue the program loads come with it
      (packaging/piuparts/post_install_tavrune), and purges it;
-  5. sbuild builds it again with the nocheck profile, in a root with only the Build-Depends
-     not marked <!nocheck>: the .deb must be the same;
   6. reprotest builds it twice with its default variations, in a root mmdebstrap makes: the
      whole test suite must pass in both and the .deb files be the same.
   --suite SUITE  the suite; this machine's by default (VERSION_CODENAME in /etc/os-release)
   --arch ARCH    the architecture; this machine's by default. Another runs where
                  packaging/emulation.sh can run its programs
-  --ci           steps 1, 2 and 5 alone, for continuous integration
-
+  --ci           steps 1 to 3 alone, for continuous integration
   --garder       keep the working folder, and say where
 Installs what it needs on this machine (as root, or through sudo). Run as root, it builds as the
 account tavrune-construction, which it makes with subordinate ids. Exit status: 0 when every
@@ -111,6 +111,9 @@ else
     }
     comme=()
 fi
+# i386 runs on an amd64 kernel as Debian's own i386 build daemons run it, under the 32-bit
+# personality, so that uname tells i686 in the roots too; the tools started below inherit it.
+[ "$(dpkg --print-architecture)/$arch" = amd64/i386 ] && comme+=(setarch i686)
 
 nom="$suite-$arch"
 [ "$ci" -eq 1 ] && nom+="-ci"
@@ -152,8 +155,8 @@ case "$suite" in
 sid | unstable | experimental) ;;
 *) sources+=("deb $miroir $suite-updates main" "deb http://deb.debian.org/debian-security $suite-security main") ;;
 esac
-# Makes a root of the variant given with mmdebstrap, in unshare mode, into the file given (or
-# runs the hooks given on it, with /dev/null). A frozen copy of the archive keeps Release files
+# Makes a root of the variant given with mmdebstrap, in unshare mode, into the file given, with
+# the options given after it. A frozen copy of the archive keeps Release files
 # past their Valid-Until date, which apt refuses as expired: the roots accept them from then on
 # (mmdebstrap keeps --aptopt in the root, for sbuild, autopkgtest and piuparts), and the run
 # says so, since such an archive gets no security fixes. A suite whose packages the archive
@@ -170,12 +173,21 @@ faire_racine() {
             options_apt=(--aptopt='Acquire::Check-Valid-Until "false"')
             continue
         fi
-        if grep -qE "^E: (Unable to locate package|Unable to correct problems|.*Depends:)|^ .* : Depends: " "$journal"; then
+        # Packages that the archive's lists name but its pool lacks (404), by name and version.
+        absents="$(sed -n 's|^E: Failed to fetch .*/\([^/_]*\)_\([^_]*\)_[^/]*\.deb  *404.*|\1 \2|p' \
+            "$journal" | sed 's/%2b/+/g; s/%7e/~/g; s/%3a/:/g' | sort -u | paste -sd, - | sed 's/,/, /g')"
+        if [ -n "$absents" ]; then
+            echo "FAILED on $suite for $arch: the archive cannot serve it, its pool lacks" \
+                "packages that its lists name (mmdebstrap, $variante): $absents"
+            exit 4
+        fi
+        if grep -qE "^E: (Unable to locate package|Unable to correct problems)|^ .* : Depends: " "$journal"; then
             echo "FAILED on $suite for $arch: the archive cannot serve it (mmdebstrap," \
-                "$variante): $(grep -m 1 -E "Depends:|^E: " "$journal" | sed 's/^ *//')"
+                "$variante): $(grep -m 1 -E " : Depends: |^E: " "$journal" | sed 's/^ *//')"
             exit 4
         fi
         tail -n 30 "$journal"
+
         echo "mmdebstrap failed for $suite on $arch" >&2
         exit 1
     done
@@ -257,14 +269,13 @@ fi
 # The relationships, from verifier_relations.sh in the build root.
 sed -n '/^Qt.s translations folder: /,/^I: Finished running .*verifier_relations/p' "$journal" |
     grep -v "^I: Finished" || true
-
 grep -qx "relationships, desktop entry and metainfo: as the program needs" "$journal" ||
     echecs+=("the package's relationships, desktop entry or metainfo are wrong")
 traductions="$(sed -n "s/^Qt's translations folder: //p" "$journal" | head -n 1)"
 
 # Lintian, which sbuild ran in the build root, the suite's own, on the .changes: the .dsc and
-# the .deb with it.
-# sbuild's summary gives the highest level of what lintian said (info where it said no more).
+# the .deb with it. sbuild's summary gives the highest level of what lintian said (info where
+# it said no more), hence lintian's own words here.
 lintian="$(sed -n '/^Running lintian/,/^+---/p' "$journal" | grep -E "^[EWPIXN]: " || true)"
 echo "lintian -I --pedantic --fail-on=error,warning,pedantic, in the build root:"
 echo "$lintian"
@@ -273,15 +284,13 @@ echo "lintian: $epw errors, warnings or pedantic tags (sbuild's summary: $(sed -
 grep -qx "I: Lintian run was successful." <<<"$lintian" && [ "$epw" -eq 0 ] ||
     echecs+=("lintian reports errors, warnings or pedantic tags (or did not run)")
 
-
 deb="$travail/construction/tavrune_${version}_$arch.deb"
 if [ -f "$deb" ]; then
     echo "built: $(dpkg-deb -f "$deb" Package Version Architecture Pre-Depends Depends Recommends |
         tr '\n' ' ')"
-fi
 
-if [ -f "$deb" ]; then
-    # The build daemons' way with a build profile: only the Build-Depends not marked <!nocheck>,
+    # The build daemons'
+ way with a build profile: only the Build-Depends not marked <!nocheck>,
     # of which none may be a package that build.sh's list gives to the tests alone.
     etape "sbuild with the nocheck profile, without the test packages"
     options_ajoutees=nocheck
@@ -290,7 +299,9 @@ if [ -f "$deb" ]; then
     if [ "$(sed -n 's/^Status: //p' "$journal")" != successful ] || [ ! -f "$autre" ]; then
         echecs+=("the nocheck build failed")
     elif cmp -s "$deb" "$autre"; then
-        echo "identical with and without the tests: $(basename "$deb") ($(stat -c %s "$deb") bytes)"
+        echo "identical with and without the tests: $(basename "$deb") ($(stat -c %s "$deb")" \
+            "bytes, sha256 $(sha256sum <"$deb" | cut -d' ' -f1))"
+
     else
         echecs+=("the nocheck build's $(basename "$deb") differs from the full build's")
     fi
@@ -350,21 +361,20 @@ if [ "$ci" -eq 0 ] && [ -f "$deb" ]; then
     etape "reprotest: two builds with its default variations"
     reprotest_journal="$travail/reprotest.log"
     nom_dsc="$(basename "$dsc")"
-    # The root's tools: reprotest and what its default variations use, and a second user for
-    # the user_group variation (with domain_host through sudo, as reprotest then asks); then
-    # the build's own dependencies, as the .dsc states them. reprotest's own testbed is that
-    # root (null). Its variations are the default ones but fileordering, whose disorderfs needs
-    # /dev/fuse, which mmdebstrap's unshare root has not.
-
+    # The root's tools: reprotest and what its default variations use; then the build's own
+    # dependencies, as the .dsc states them. reprotest's own testbed is that root (null). Its
+    # variations are the default ones but two: fileordering, whose disorderfs needs /dev/fuse,
+    # which mmdebstrap's unshare root has not, and domain_host, whose unshare -r a chroot may
+    # not make and whose other way, sudo -h, Debian 12's sudo refuses. user_group, which needs
+    # users given to it, reprotest leaves out itself, saying so.
 
     "${emulation_lanceur[@]}" "${comme[@]}" mmdebstrap --mode=unshare --variant=buildd --architectures="$arch" \
         "${options_apt[@]}" --format=null \
         --include=sudo,reprotest,faketime,disorderfs,locales-all,diffoscope-minimal \
         --customize-hook='mkdir "$1/build"' \
         --customize-hook="copy-in $sources_paquet/$nom_dsc $(ls "$sources_paquet"/tavrune_*.tar.* | tr '\n' ' ') /build" \
-        --customize-hook='chroot "$1" useradd --create-home tavrune-essai' \
         --customize-hook="chroot \"\$1\" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends /build/$nom_dsc >/dev/null" \
-        --customize-hook="chroot \"\$1\" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root USER=root LOGNAME=root LANG=C.UTF-8 DEB_BUILD_OPTIONS=\"$options_construction\" ${emulation_environnement[*]} sh -c 'cd /build && reprotest --min-cpus=$(($(nproc) / 2)) --vary=-fileordering --vary=user_group.available+=tavrune-essai:tavrune-essai --vary=domain_host.use_sudo=1 $nom_dsc -- null; echo reprotest exit status: \$?'" \
+        --customize-hook="chroot \"\$1\" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root USER=root LOGNAME=root LANG=C.UTF-8 DEB_BUILD_OPTIONS=\"$options_construction\" ${emulation_environnement[*]} sh -c 'cd /build && reprotest --min-cpus=$(($(nproc) / 2)) --vary=-fileordering,-domain_host $nom_dsc -- null; echo reprotest exit status: \$?'" \
         "$suite" /dev/null "${sources[@]}" >"$reprotest_journal" 2>&1 || true
     statut="$(sed -n 's/^reprotest exit status: //p' "$reprotest_journal")"
     echo "reprotest ended with status ${statut:-? (see $reprotest_journal)}"
