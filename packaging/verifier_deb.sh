@@ -187,7 +187,6 @@ faire_racine() {
             exit 4
         fi
         tail -n 30 "$journal"
-
         echo "mmdebstrap failed for $suite on $arch" >&2
         exit 1
     done
@@ -289,8 +288,7 @@ if [ -f "$deb" ]; then
     echo "built: $(dpkg-deb -f "$deb" Package Version Architecture Pre-Depends Depends Recommends |
         tr '\n' ' ')"
 
-    # The build daemons'
- way with a build profile: only the Build-Depends not marked <!nocheck>,
+    # The build daemons' way with a build profile: only the Build-Depends not marked <!nocheck>,
     # of which none may be a package that build.sh's list gives to the tests alone.
     etape "sbuild with the nocheck profile, without the test packages"
     options_ajoutees=nocheck
@@ -301,7 +299,6 @@ if [ -f "$deb" ]; then
     elif cmp -s "$deb" "$autre"; then
         echo "identical with and without the tests: $(basename "$deb") ($(stat -c %s "$deb")" \
             "bytes, sha256 $(sha256sum <"$deb" | cut -d' ' -f1))"
-
     else
         echecs+=("the nocheck build's $(basename "$deb") differs from the full build's")
     fi
@@ -316,7 +313,6 @@ if [ -f "$deb" ]; then
 fi
 
 if [ "$ci" -eq 0 ] && [ -f "$deb" ]; then
-
     etape "autopkgtest in an unshare testbed of the buildd root"
     set +e
     "${emulation_lanceur[@]}" "${comme[@]}" autopkgtest --apt-upgrade --summary-file="$travail/autopkgtest.resume" \
@@ -346,7 +342,6 @@ if [ "$ci" -eq 0 ] && [ -f "$deb" ]; then
     "${sudo[@]}" "${emulation_lanceur[@]}" piuparts --basetgz="$minbase" --keep-sources-list --distribution="$suite" \
         --arch="$arch" --scriptsdir="$scripts" --ignore=/var/cache/debconf/tmp.ci/ "$deb" \
         >"$travail/piuparts.log" 2>&1
-
     statut=$?
     set -e
     grep -E "as apt installs it|what apt installs|is missing once|not Liberation Sans 2|Recommends is" \
@@ -367,7 +362,6 @@ if [ "$ci" -eq 0 ] && [ -f "$deb" ]; then
     # which mmdebstrap's unshare root has not, and domain_host, whose unshare -r a chroot may
     # not make and whose other way, sudo -h, Debian 12's sudo refuses. user_group, which needs
     # users given to it, reprotest leaves out itself, saying so.
-
     "${emulation_lanceur[@]}" "${comme[@]}" mmdebstrap --mode=unshare --variant=buildd --architectures="$arch" \
         "${options_apt[@]}" --format=null \
         --include=sudo,reprotest,faketime,disorderfs,locales-all,diffoscope-minimal \

@@ -20,6 +20,8 @@ It holds:
 - every text of the About window heard in its order on screen as the window opens, after its
   title, with no key pressed;
 - the unit list's name as Tab reaches it;
+- Orca's echo of the key after each stop held, in the words of the session's French: without it
+  the stop's speech has no known end;
 - where the program's Qt says them, each entry's label as Tab reaches it and the unit list's value
   (PAS_DIT_AVANT_QT68 below).
 """
