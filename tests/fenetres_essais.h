@@ -90,6 +90,14 @@ inline QStringList ControlesSansLigne(const QWidget& fenetre, bool about)
     return sansLigne;
 }
 
+/** Returns whether a user can change or press the control: it takes the focus and is no
+ * read-only result field. */
+inline bool ActionnableParUtilisateur(const QWidget& widget)
+{
+    const auto* champ = qobject_cast<const QLineEdit*>(&widget);
+    return widget.focusPolicy() != Qt::NoFocus && !(champ && champ->isReadOnly());
+}
+
 /** Returns the picture of a widget alone, without its children, in device pixels. */
 inline QImage Rendu(QWidget& widget)
 {

@@ -424,8 +424,7 @@ QStringList TestConduite::jamaisAtteints()
     for (const QWidget* fenetre :
          {static_cast<QWidget*>(m_fenetre.get()), static_cast<QWidget*>(about)}) {
         for (const QWidget* widget : test::ControlesNommes(*fenetre)) {
-            const auto* champ = qobject_cast<const QLineEdit*>(widget);
-            if (widget->focusPolicy() != Qt::NoFocus && !(champ && champ->isReadOnly()) &&
+            if (test::ActionnableParUtilisateur(*widget) &&
                 !m_atteints.contains(widget->objectName())) {
                 jamais << widget->objectName();
             }

@@ -104,14 +104,12 @@ constexpr EvenementSaisie EvenementsSaisie[] = {
 
 void TestSaisies::everyControlAUserChangesHasARowOfInputEvents()
 {
-    // What a user changes takes the focus and is neither a read-only result nor a button,
-    // which are pressed and change no entry.
+    // What a user changes is what a user can change or press, but for the buttons, which are
+    // pressed and change no entry.
     QStringList sansLigne;
     for (const QWidget* widget : test::ControlesNommes(*m_fenetre)) {
-        const auto* champ = qobject_cast<const QLineEdit*>(widget);
         const QByteArray nom = widget->objectName().toUtf8();
-        if (widget->focusPolicy() != Qt::NoFocus && !(champ && champ->isReadOnly()) &&
-            !qobject_cast<const QPushButton*>(widget) &&
+        if (test::ActionnableParUtilisateur(*widget) && !qobject_cast<const QPushButton*>(widget) &&
             std::none_of(std::begin(EvenementsSaisie), std::end(EvenementsSaisie),
                          [&](const EvenementSaisie& e) { return nom == e.controle; })) {
             sansLigne << widget->objectName();

@@ -293,13 +293,17 @@ void TestThemes::backUnderALightThemeTheDesignsColoursAndTheStylesRadioButtonsRe
     // same text, font, palette, size and state, both drawn without their background. A class
     // of the program's that has no stock twin here fails, so that a new one is compared too.
     controle("Emprunt")->setFocus();
+    // A control that the table lacks fails the dark theme's test above, which walks the same
+    // rows.
+    const auto peindre = [](QWidget& w) {
+        QImage image(w.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        w.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
     QStringList echecs;
     for (QWidget* fenetre :
          {static_cast<QWidget*>(m_fenetre.get()), static_cast<QWidget*>(about)}) {
-        for (const QString& nom : test::ControlesSansLigne(*fenetre, fenetre == about)) {
-            echecs
-                << QStringLiteral("%1/%2 has no row in the table").arg(fenetre->objectName(), nom);
-        }
         for (const ControleAttendu& attendu : Attendus(fenetre == about)) {
             auto* widget = fenetre->findChild<QWidget*>(QString::fromUtf8(attendu.nom));
             // The window's own row, Qt's own classes, which the style paints alone, and the
@@ -329,12 +333,6 @@ void TestThemes::backUnderALightThemeTheDesignsColoursAndTheStylesRadioButtonsRe
             stock->setFont(widget->font());
             stock->setPalette(widget->palette());
             stock->resize(widget->size());
-            const auto peindre = [](QWidget& w) {
-                QImage image(w.size(), QImage::Format_ARGB32);
-                image.fill(Qt::transparent);
-                w.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-                return image;
-            };
             if (peindre(*widget) != peindre(*stock)) {
                 echecs << QStringLiteral("%1/%2 does not paint as the style's own")
                               .arg(fenetre->objectName(), attendu.nom);

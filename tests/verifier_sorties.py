@@ -90,8 +90,9 @@ with tempfile.TemporaryDirectory() as execution:
     }
     for nom, (environnement, nomme) in cas.items():
         statut, erreurs = lancer([], environnement, stdout=subprocess.DEVNULL)
+        # The line's words are test_demarrage's; here, that the real program ends with it.
         verifier(f"unreachable {nom} display", statut == 1 and une_ligne(erreurs)
-                 and "injoignable" in erreurs and nomme in erreurs,
+                 and nomme in erreurs,
                  f"status {statut}, {erreurs!r}")
 
 print(f"{len(echecs)} failed")

@@ -84,7 +84,7 @@ struct MessageRetenu
 struct CreationApplication
 {
     std::vector<MessageRetenu> retenus;
-    QString echec;
+    const QStringList* arguments = nullptr;
     std::FILE* erreurs = nullptr;
 };
 
@@ -95,7 +95,9 @@ void RetenirMessage(QtMsgType type, const QMessageLogContext& contexte, const QS
     if (type == QtFatalMsg) {
         // Qt stops here when no platform starts: the one line, then an ordinary failure, with
         // neither an abort nor a core.
-        std::fprintf(g_creation->erreurs, "%s\n", g_creation->echec.toLocal8Bit().constData());
+        const QString echec =
+            EchecAffichage(QProcessEnvironment::systemEnvironment(), *g_creation->arguments);
+        std::fprintf(g_creation->erreurs, "%s\n", echec.toLocal8Bit().constData());
         std::fflush(g_creation->erreurs);
         std::_Exit(1);
     }
@@ -108,7 +110,7 @@ std::unique_ptr<QApplication> CreerApplication(int& argc, char** argv, const QSt
                                                std::FILE* erreurs)
 {
     CreationApplication creation;
-    creation.echec = EchecAffichage(QProcessEnvironment::systemEnvironment(), arguments);
+    creation.arguments = &arguments;
     creation.erreurs = erreurs;
     g_creation = &creation;
     const QtMessageHandler precedent = qInstallMessageHandler(RetenirMessage);
