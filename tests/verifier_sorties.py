@@ -9,7 +9,9 @@
 - a reader that closes the pipe early is no error: nothing on stderr, whether the signal ends the
   program or is ignored and the write fails;
 - a display that is named but cannot be reached, X11 or Wayland, ends with status 1 and one
-  French line that names it, with no abort and no core.
+  French line that names it, with no abort and no core;
+- where the display starts, what Qt said while it started is passed on, with its kind and its
+  category, in its order.
 """
 
 import os
@@ -17,6 +19,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 
 PROGRAMME = sys.argv[1]
 echecs = []
@@ -94,6 +97,36 @@ with tempfile.TemporaryDirectory() as execution:
         verifier(f"unreachable {nom} display", statut == 1 and une_ligne(erreurs)
                  and nomme in erreurs,
                  f"status {statut}, {erreurs!r}")
+
+
+def messages_demarrage():
+    """Starts the program on the offscreen platform with Qt's plugin loading told, reads stderr
+    up to the line that loads that platform, then ends the program, which is waiting on its
+    window."""
+    environnement = {"PATH": "/usr/bin:/bin", "HOME": tempfile.gettempdir(), "LC_ALL": "C.UTF-8",
+                     "QT_QPA_PLATFORM": "offscreen", "QT_DEBUG_PLUGINS": "1",
+                     "QT_MESSAGE_PATTERN": "%{type} %{category}: %{message}"}
+    lignes = []
+    with subprocess.Popen([PROGRAMME], env=environnement, stdin=subprocess.DEVNULL,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE) as programme:
+        # Should nothing come, the program is ended after a minute, and the lines read stay few.
+        minuteur = threading.Timer(60, programme.kill)
+        minuteur.start()
+        for ligne in programme.stderr:
+            lignes.append(ligne.decode("utf-8", "replace").rstrip("\n"))
+            if "factoryloader: looking at" in lignes[-1] and "offscreen" in lignes[-1]:
+                break
+        minuteur.cancel()
+        programme.kill()
+    return lignes
+
+
+lignes = messages_demarrage()
+chargeur = [ligne for ligne in lignes if ligne.startswith("debug qt.core.plugin.factoryloader: ")]
+verifier("Qt's messages while the display starts, passed on",
+         len(chargeur) >= 2 and "checking directory path" in chargeur[0]
+         and "looking at" in chargeur[-1] and "offscreen" in chargeur[-1],
+         f"{len(lignes)} lines: {lignes[:5]!r}")
 
 print(f"{len(echecs)} failed")
 sys.exit(1 if echecs else 0)
