@@ -9,6 +9,7 @@
 
 #include "about.h"
 #include "attendus_fenetres.h"
+#include "attente_essais.h"
 #include "pret_type.h"
 #include "tavrune.h"
 
@@ -119,7 +120,7 @@ protected:
         m_fenetre = std::make_unique<Tavrune>();
         m_fenetre->show();
         m_fenetre->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_fenetre.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_fenetre.get(), test::kAttente));
     }
     void fermer()
     {

@@ -188,7 +188,8 @@ void TestApropos::theAddressOpensThroughXdgOpenAndSaysWhenNothingOpens()
     QTest::mouseClick(adresse, Qt::LeftButton, {},
                       QPoint(adresse->width() - 3, adresse->height() / 2));
     if (statut >= 0) {
-        QTRY_COMPARE(lire("liens"), QStringLiteral("mailto:%1\n").arg(Adresse()));
+        QTRY_COMPARE_WITH_TIMEOUT(lire("liens"), QStringLiteral("mailto:%1\n").arg(Adresse()),
+                                  test::kAttente);
         QVERIFY(!QFile::exists(chemin + QStringLiteral("/fini")));
         QVERIFY(boites().isEmpty());
         QVERIFY(about->isVisible());
@@ -201,7 +202,7 @@ void TestApropos::theAddressOpensThroughXdgOpenAndSaysWhenNothingOpens()
         QVERIFY(fin.open(QIODevice::WriteOnly));
     }
     // Whatever the outcome, xdg-open is let go once it has ended.
-    QTRY_VERIFY(qApp->findChildren<QProcess*>().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(qApp->findChildren<QProcess*>().isEmpty(), test::kAttente);
     QCoreApplication::processEvents();
 
     const QList<QMessageBox*> trouvees = boites();
@@ -258,8 +259,10 @@ void TestApropos::theMailBoxTextIsSelectableByMouseAndByKeyboard()
     About* about = About::Afficher();
     QTest::mouseClick(about->findChild<QLabel*>(QStringLiteral("Label5")), Qt::LeftButton);
     QMessageBox* boite = nullptr;
-    QTRY_VERIFY((boite = about->findChild<QMessageBox*>(QStringLiteral("MessageMessagerie"))));
-    QVERIFY(QTest::qWaitForWindowExposed(boite));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (boite = about->findChild<QMessageBox*>(QStringLiteral("MessageMessagerie"))),
+        test::kAttente);
+    QVERIFY(QTest::qWaitForWindowExposed(boite, test::kAttente));
     QLabel* texte = nullptr;
     for (QLabel* etiquette : boite->findChildren<QLabel*>()) {
         if (etiquette->text().contains(Adresse())) {
@@ -324,12 +327,12 @@ void TestApropos::aProposBringsTheOpenAboutWindowToTheFront()
     QTest::mouseClick(controle("Command1"), Qt::LeftButton);
     About* about = About::Ouverte();
     QVERIFY(about);
-    QVERIFY(QTest::qWaitForWindowActive(about));
+    QVERIFY(QTest::qWaitForWindowActive(about, test::kAttente));
     m_fenetre->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_fenetre.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_fenetre.get(), test::kAttente));
     QTest::mouseClick(controle("Command1"), Qt::LeftButton);
     QCOMPARE(About::Ouverte(), about);
-    QVERIFY(QTest::qWaitForWindowActive(about));
+    QVERIFY(QTest::qWaitForWindowActive(about, test::kAttente));
 }
 
 void TestApropos::theProgramRunsUntilItsLastWindowCloses()

@@ -169,7 +169,7 @@ void TestConduite::ouvrir()
 {
     m_fenetre = std::make_unique<Tavrune>();
     m_fenetre->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_fenetre.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_fenetre.get(), test::kAttente));
 }
 
 void TestConduite::fermer()

@@ -2,6 +2,7 @@
 // The program's start: its command line, the display check, and what the application carries
 // for the desktop, held against the files that the package installs.
 
+#include "attente_essais.h"
 #include "demarrage.h"
 
 #include <QApplication>
@@ -300,7 +301,7 @@ void TestDemarrage::
     QCOMPARE(fenetres.size(), 1);
     QPointer<QWidget> fenetre = fenetres.first();
     QCOMPARE(fenetre->objectName(), QStringLiteral("Tavrune"));
-    QVERIFY(QTest::qWaitForWindowExposed(fenetre));
+    QVERIFY(QTest::qWaitForWindowExposed(fenetre, test::kAttente));
     QTimer::singleShot(0, fenetre, &QWidget::close);
     // A safety net: the loop would otherwise run for ever if closing did not end it.
     bool filet = false;

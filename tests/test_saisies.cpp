@@ -246,7 +246,7 @@ void TestSaisies::everyWayOfChangingTheUnitIsAPick()
         if (geste == QLatin1String("souris")) {
             QTest::mouseClick(multi, Qt::LeftButton);
             QAbstractItemView* liste = multi->view();
-            QTRY_VERIFY(liste->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(liste->isVisible(), test::kAttente);
             // The pointer moves onto the entry before the click, as a hand does; the list takes
             // no release that comes at once after it opened without a move.
             const QRect entree = liste->visualRect(liste->model()->index(versMois ? 1 : 0, 0));
@@ -377,7 +377,8 @@ void TestSaisies::aFieldsContextMenuSpeaksTheLocalesLanguage()
     QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(5, 5),
                            champ->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(champ, &clic);
-    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMenu*>(QApplication::activePopupWidget()),
+                             test::kAttente);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QStringList textes;
     for (QAction* action : menu->actions()) {
