@@ -29,6 +29,8 @@ import sys
 import tempfile
 import time
 
+import pause_essais  # noqa: F401  (time.sleep on a relative time limit)
+
 ATTENTE = 15
 
 # The display numbers drawn, and how many draws before giving up.

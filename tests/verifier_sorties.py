@@ -21,6 +21,9 @@ import sys
 import tempfile
 import threading
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pause_essais  # noqa: E402,F401  (time.sleep on a relative time limit)
+
 PROGRAMME = sys.argv[1]
 echecs = []
 
