@@ -174,6 +174,7 @@ class Pilote:
         self.programme = programme
         self.dossier = dossier
         self.journal = os.path.join(dossier, "orca.log")
+        self.erreurs_orca = os.path.join(dossier, "orca.err")
         self.orca = None
         self.processus = None
         self.debut = maintenant()
@@ -215,11 +216,13 @@ class Pilote:
             fichier.write(PGREP)
         os.chmod(os.path.join(outils, "pgrep"), 0o755)
         environnement = dict(os.environ, PATH=outils + os.pathsep + os.environ["PATH"])
-        self.orca = subprocess.Popen(
-            ["orca", "-u", os.path.join(self.dossier, "reglages"), "-d", "speech", "-d",
-             "braille", "--debug-file", self.journal],
-            env=environnement, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
+        # What Orca writes on stderr (a Python traceback, say) is kept for a failure's report.
+        with open(self.erreurs_orca, "wb") as erreurs:
+            self.orca = subprocess.Popen(
+                ["orca", "-u", os.path.join(self.dossier, "reglages"), "-d", "speech", "-d",
+                 "braille", "--debug-file", self.journal],
+                env=environnement, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                stderr=erreurs)
         # Orca listens for windows and focus once its scripts are active; its key listener
         # follows at once. The focus is a state change for every Orca, Orca 48 no longer
         # registering the older "Focus:" event.
@@ -362,6 +365,12 @@ def juger(pilote, qt):
     """Returns the differences between what Orca said and what it must say, as lines."""
     toutes = paroles(pilote.journal, pilote.debut)
     if not toutes:
+        for nom, chemin in (("log", pilote.journal), ("stderr", pilote.erreurs_orca)):
+            with open(chemin, encoding="utf-8", errors="replace") as fichier:
+                lignes = fichier.read().splitlines()
+            print(f"Orca's {nom}, {len(lignes)} lines, the last 40:")
+            for ligne in lignes[-40:]:
+                print("  " + ligne)
         return ["Orca's log holds no speech"]
     ecarts = []
 
