@@ -216,11 +216,18 @@ class Pilote:
             fichier.write(PGREP)
         os.chmod(os.path.join(outils, "pgrep"), 0o755)
         environnement = dict(os.environ, PATH=outils + os.pathsep + os.environ["PATH"])
-        # What Orca writes on stderr (a Python traceback, say) is kept for a failure's report.
+        # Orca is a Python program: its script is run with the tests' own time.sleep
+        # (pause_essais.py), which its event queue calls at each event, and which a clock shifted
+        # by a preloaded library would otherwise fail. What Orca writes on stderr (a Python
+        # traceback, say) is kept for a failure's report.
+        orca = shutil.which("orca", path=environnement["PATH"])
+        lanceur = ("import runpy, sys; sys.path.insert(0, sys.argv.pop(1)); import pause_essais; "
+                   "del sys.argv[0]; runpy.run_path(sys.argv[0], run_name='__main__')")
         with open(self.erreurs_orca, "wb") as erreurs:
             self.orca = subprocess.Popen(
-                ["orca", "-u", os.path.join(self.dossier, "reglages"), "-d", "speech", "-d",
-                 "braille", "--debug-file", self.journal],
+                [sys.executable, "-c", lanceur, os.path.dirname(os.path.abspath(__file__)), orca,
+                 "-u", os.path.join(self.dossier, "reglages"), "-d", "speech", "-d", "braille",
+                 "--debug-file", self.journal],
                 env=environnement, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                 stderr=erreurs)
         # Orca listens for windows and focus once its scripts are active; its key listener

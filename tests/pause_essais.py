@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Makes time.sleep wait on a relative time limit, for the Python tests, once imported.
+"""Makes time.sleep wait on a relative time limit, for the Python tests and the Orca they start,
+once imported.
 
 Python 3.11's time.sleep waits until a deadline on the monotonic clock (clock_nanosleep with
 TIMER_ABSTIME). libfaketime, which a reproducibility check preloads to move the clock months
