@@ -28,10 +28,13 @@ PROGRAMME = sys.argv[1]
 echecs = []
 
 
+# The bare environment that every case starts the program in, before its own variables.
+ENVIRONNEMENT_NU = {"PATH": "/usr/bin:/bin", "HOME": tempfile.gettempdir(), "LC_ALL": "C.UTF-8"}
+
+
 def lancer(arguments, environnement=None, **options):
     """Runs the program with a bare environment and returns its status and stderr."""
-    base = {"PATH": "/usr/bin:/bin", "HOME": tempfile.gettempdir(), "LC_ALL": "C.UTF-8"}
-    base.update(environnement or {})
+    base = dict(ENVIRONNEMENT_NU, **(environnement or {}))
     fin = subprocess.run([PROGRAMME, *arguments], env=base, stdin=subprocess.DEVNULL,
                          stderr=subprocess.PIPE, timeout=60, check=False, **options)
     return fin.returncode, fin.stderr.decode("utf-8")
@@ -106,13 +109,12 @@ def messages_demarrage():
     """Starts the program on the offscreen platform with Qt's plugin loading told, reads stderr
     up to the line that loads that platform, then ends the program, which is waiting on its
     window."""
-    environnement = {"PATH": "/usr/bin:/bin", "HOME": tempfile.gettempdir(), "LC_ALL": "C.UTF-8",
-                     "QT_QPA_PLATFORM": "offscreen", "QT_DEBUG_PLUGINS": "1",
-                     "QT_MESSAGE_PATTERN": "%{type} %{category}: %{message}"}
+    environnement = dict(ENVIRONNEMENT_NU, QT_QPA_PLATFORM="offscreen", QT_DEBUG_PLUGINS="1",
+                         QT_MESSAGE_PATTERN="%{type} %{category}: %{message}")
     lignes = []
     with subprocess.Popen([PROGRAMME], env=environnement, stdin=subprocess.DEVNULL,
                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE) as programme:
-        # Should nothing come, the program is ended after a minute, and the lines read stay few.
+        # Should the platform's line never come, the program is ended after a minute.
         minuteur = threading.Timer(60, programme.kill)
         minuteur.start()
         for ligne in programme.stderr:
@@ -125,9 +127,12 @@ def messages_demarrage():
 
 
 lignes = messages_demarrage()
+# Qt looks in its platforms folder first, then at the plugins there: held back in their order,
+# the folder's line comes first, and the offscreen plugin's after it.
 chargeur = [ligne for ligne in lignes if ligne.startswith("debug qt.core.plugin.factoryloader: ")]
 verifier("Qt's messages while the display starts, passed on",
          len(chargeur) >= 2 and "checking directory path" in chargeur[0]
+         and chargeur[0].endswith('/plugins/platforms" ...')
          and "looking at" in chargeur[-1] and "offscreen" in chargeur[-1],
          f"{len(lignes)} lines: {lignes[:5]!r}")
 
